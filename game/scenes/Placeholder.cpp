@@ -1,0 +1,1 @@
+// Removed once real sources land here.
