@@ -112,6 +112,8 @@ struct LifecycleCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+
 class LifecycleTable : public ::testing::TestWithParam<LifecycleCase> {
 protected:
     void SetUp() override { journal.clear(); }
