@@ -28,6 +28,10 @@ public:
     void Back() { input_.PostBackKey(); }
     void Type(std::string utf8) { input_.PostText(std::move(utf8)); }
     void Key(KeyCode key) { input_.PostKey(key); }
+    void Scroll(Vec2 at, Vec2 delta) {
+        input_.PostPointerPosition(at);
+        input_.PostScroll(delta);
+    }
     void SetGyroscope(const GyroState& state) { input_.SetGyroscope(state); }
 
 private:

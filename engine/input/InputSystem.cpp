@@ -161,6 +161,11 @@ void InputSystem::Update() {
     textPending_.clear();
     keys_.swap(keysPending_);
     keysPending_.clear();
+    scroll_ = scrollPending_;
+    scrollPending_ = {};
+    for (const Touch& t : touches_)
+        pointerPending_ = t.position;
+    pointer_ = pointerPending_;
 }
 
 }  // namespace engine

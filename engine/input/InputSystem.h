@@ -24,6 +24,9 @@ public:
     void PostCancelAll();
     void PostBackKey();
     void PostText(std::string utf8);
+    // The mouse wheel (y up is away from the user) and where a mouse points without a button down.
+    void PostScroll(Vec2 delta) { scrollPending_ += delta; }
+    void PostPointerPosition(Vec2 position) { pointerPending_ = position; }
     void PostKey(KeyCode key);
     // Takes effect at once.
     void SetGyroscope(const GyroState& state) { gyro_ = state; }
@@ -41,6 +44,8 @@ public:
     // Where the finger was last posted or seen; (0, 0) for an unknown finger.
     Vec2 LastKnownPosition(int fingerId) const;
     const GyroState& Gyro() const { return gyro_; }
+    Vec2 ScrollDelta() const { return scroll_; }
+    Vec2 PointerPosition() const { return pointer_; }
 
     // Text fields ask for the on-screen keyboard (or text events) while they are focused.
     void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
@@ -71,6 +76,8 @@ private:
     std::vector<KeyCode> keysPending_;
     std::vector<KeyCode> keys_;
     GyroState gyro_;
+    Vec2 scrollPending_, scroll_;
+    Vec2 pointerPending_, pointer_;
     bool textInputWanted_ = false;
 };
 
@@ -83,6 +90,8 @@ struct Input {
     static const std::string& InputString() { return InputSystem::Current().InputString(); }
     static bool GetKeyDown(KeyCode key) { return InputSystem::Current().GetKeyDown(key); }
     static const GyroState& Gyro() { return InputSystem::Current().Gyro(); }
+    static Vec2 MouseScrollDelta() { return InputSystem::Current().ScrollDelta(); }
+    static Vec2 MousePosition() { return InputSystem::Current().PointerPosition(); }
 };
 
 }  // namespace engine

@@ -83,8 +83,17 @@ void SdlInput::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            input_.PostPointerPosition(mousePoint(event.motion.x, event.motion.y));
+            if (mouseDown_)
                 input_.PostTouchMove(kMouseFinger, mousePoint(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input_.PostScroll({event.wheel.x * flip, event.wheel.y * flip});
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&

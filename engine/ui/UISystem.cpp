@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -23,6 +24,10 @@ UISystem& UISystem::Current() {
     auto ui = std::make_shared<UISystem>();
     app.Services().Set<UISystem>(ui);
     UISystem* raw = ui.get();
+    app.AddPhaseHook(FramePhase::UiEvents, [raw] {
+        if (EventSystem* events = raw->CurrentEventSystem())
+            events->Process();
+    });
     app.AddPhaseHook(FramePhase::Layout, [raw] { raw->UpdateLayout(); });
     app.AddPhaseHook(FramePhase::Draw, [raw] { raw->Draw(); });
     return *raw;
@@ -150,6 +155,19 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vec2 screenPoint) const {
         return a.depth > b.depth;
     });
     return hits;
+}
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+void UISystem::PushEventSystem(EventSystem* system) {
+    RemoveEventSystem(system);
+    eventSystems_.push_back(system);
+}
+
+void UISystem::RemoveEventSystem(EventSystem* system) {
+    eventSystems_.erase(std::remove(eventSystems_.begin(), eventSystems_.end(), system), eventSystems_.end());
 }
 
 }  // namespace engine::ui

@@ -10,6 +10,7 @@
 namespace engine::ui {
 
 class Canvas;
+class EventSystem;
 class Graphic;
 class RectTransform;
 
@@ -24,9 +25,10 @@ struct RaycastResult {
     Vec2 screenPosition;
 };
 
-// The UI's part of each frame, installed in the current App on first use: in the Layout phase it
-// scales the root canvases to the screen and rebuilds the layouts marked dirty; in the Draw phase it
-// adds every canvas's commands to the draw list.
+// The UI's part of each frame, installed in the current App on first use: in the UiEvents phase the
+// current event system handles the touches; in the Layout phase the root canvases are scaled to the
+// screen and the layouts marked dirty rebuilt; in the Draw phase every canvas adds its commands to
+// the draw list.
 class UISystem {
 public:
     static UISystem& Current();
@@ -55,10 +57,16 @@ public:
     // GraphicRaycaster take part.
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
 
+    // The enabled event systems; the last one enabled handles the UiEvents phase.
+    void PushEventSystem(EventSystem* system);
+    void RemoveEventSystem(EventSystem* system);
+    EventSystem* CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+
 private:
     void Draw();
 
     std::vector<Canvas*> canvases_;
+    std::vector<EventSystem*> eventSystems_;
     std::uint64_t nextSequence_ = 1;
     std::vector<Ref<RectTransform>> layoutRoots_;
     bool rebuildingLayout_ = false;
