@@ -226,18 +226,20 @@ std::optional<Manifest> Manifest::Load(const std::filesystem::path& path, std::s
 }
 
 std::string Manifest::ToJson() const {
-    Json entries = Json::array();
+    // Field order as documented, so the written file reads naturally.
+    using Ordered = nlohmann::ordered_json;
+    Ordered entries = Ordered::array();
     for (const auto& entry : entries_) {
-        entries.push_back(Json{{"key", entry.key},
-                               {"type", ContentTypeName(entry.type)},
-                               {"file", entry.file},
-                               {"labels", entry.labels},
-                               {"size", entry.size},
-                               {"sha256", entry.sha256}});
+        entries.push_back(Ordered{{"key", entry.key},
+                                  {"type", ContentTypeName(entry.type)},
+                                  {"file", entry.file},
+                                  {"labels", entry.labels},
+                                  {"size", entry.size},
+                                  {"sha256", entry.sha256}});
     }
-    Json document{{"version", version_}, {"entries", std::move(entries)}};
+    Ordered document{{"version", version_}, {"entries", std::move(entries)}};
     // Replacing bad UTF-8 keeps a key added from code from throwing here.
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return document.dump(2, ' ', false, Ordered::error_handler_t::replace) + "\n";
 }
 
 bool Manifest::Save(const std::filesystem::path& path, std::string& error) const {
