@@ -101,7 +101,8 @@ public:
             previousLead = section.lead;
             bar += section.bars;
         }
-        std::sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.beat < b.beat; });
+        std::stable_sort(notes_.begin(), notes_.end(),
+                         [](const Note& a, const Note& b) { return a.beat < b.beat; });
         return notes_;
     }
 

@@ -63,6 +63,7 @@ public:
     // Adds an entry after the same checks as Parse (valid file, known hash form, key not yet present).
     bool Add(ManifestEntry entry, std::string& error);
 
+    // Pointers stay valid until the next Add.
     const ManifestEntry* Find(std::string_view key) const;
     // Entries carrying `label`, in manifest order.
     std::vector<const ManifestEntry*> FindByLabel(std::string_view label) const;
