@@ -27,6 +27,11 @@ void LowPassFilter::Process(float* stereo, int frames, float coefficient) {
         stereo[2 * i + 1] = right_;
     }
     coefficient_ = target;
+    // A decaying state would otherwise crawl through the slow denormal range after the music stops.
+    if (std::fabs(left_) < 1e-20f)
+        left_ = 0;
+    if (std::fabs(right_) < 1e-20f)
+        right_ = 0;
 }
 
 void SoftClip(float* samples, size_t count) {

@@ -29,22 +29,32 @@ float Sanitised(float sample) {
     return std::isfinite(sample) ? sample : 0.0f;
 }
 
-// Linear interpolation on an exact rational position, so long sounds do not drift.
+// Linear interpolation on an exact rational position (index + remainder / targetRate), so long sounds do not
+// drift; stepped without divisions, since whole songs pass through here.
 std::vector<float> ResampleStereo(const std::vector<float>& source, int sourceRate, int targetRate) {
     auto sourceFrames = static_cast<std::int64_t>(source.size() / 2);
-    std::int64_t targetFrames = (sourceFrames * targetRate + sourceRate / 2) / sourceRate;
-    std::vector<float> target(static_cast<size_t>(std::max<std::int64_t>(targetFrames, 1)) * 2);
-    for (std::int64_t i = 0; i < static_cast<std::int64_t>(target.size() / 2); ++i) {
-        std::int64_t numerator = i * sourceRate;
-        std::int64_t index = std::min(numerator / targetRate, sourceFrames - 1);
-        std::int64_t next = std::min(index + 1, sourceFrames - 1);
-        float fraction = index == sourceFrames - 1
-                             ? 0.0f
-                             : static_cast<float>(numerator % targetRate) / static_cast<float>(targetRate);
+    std::int64_t targetFrames =
+        std::max<std::int64_t>((sourceFrames * targetRate + sourceRate / 2) / sourceRate, 1);
+    std::vector<float> target(static_cast<size_t>(targetFrames) * 2);
+    const std::int64_t wholeStep = sourceRate / targetRate;
+    const std::int64_t remainderStep = sourceRate % targetRate;
+    const float toFraction = 1.0f / static_cast<float>(targetRate);
+    std::int64_t index = 0;
+    std::int64_t remainder = 0;
+    for (std::int64_t i = 0; i < targetFrames; ++i) {
+        std::int64_t at = std::min(index, sourceFrames - 1);
+        std::int64_t next = std::min(at + 1, sourceFrames - 1);
+        float fraction = at == index ? static_cast<float>(remainder) * toFraction : 0.0f;
         for (int c = 0; c < 2; ++c) {
-            float a = source[static_cast<size_t>(index * 2 + c)];
+            float a = source[static_cast<size_t>(at * 2 + c)];
             float b = source[static_cast<size_t>(next * 2 + c)];
             target[static_cast<size_t>(i * 2 + c)] = a + (b - a) * fraction;
+        }
+        index += wholeStep;
+        remainder += remainderStep;
+        if (remainder >= targetRate) {
+            remainder -= targetRate;
+            ++index;
         }
     }
     return target;

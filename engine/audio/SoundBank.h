@@ -32,6 +32,7 @@ public:
     static SoundBankResult Decode(std::span<const std::byte> data, int sampleRate,
                                   const DecodeParams& params = {});
     // The same on a worker thread, for content that must not stall a frame; poll the future once a frame.
+    // Dropping the future waits for the decode to finish.
     static std::future<SoundBankResult> DecodeAsync(std::vector<std::byte> data, int sampleRate,
                                                     DecodeParams params = {});
     // A bank from interleaved stereo PCM already at `sampleRate` (synthesised sounds).

@@ -2,10 +2,14 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+
 #include "engine/audio/MemorySoundFile.h"
 
 namespace engine::audio {
 namespace {
+
+constexpr sf_count_t kChunkFrames = 4096;
 
 int SndfileFormat(SoundFileFormat format) {
     switch (format) {
@@ -41,9 +45,17 @@ EncodeResult EncodeSound(std::span<const float> interleaved, const EncodeParams&
         double quality = params.vorbisQuality;
         sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
     }
+    // In chunks: the Vorbis encoder takes stack space in proportion to one write, and a whole song overflows
+    // it.
     auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<size_t>(params.channels));
-    sf_count_t written = sf_writef_float(file, interleaved.data(), frames);
-    std::string error = written == frames ? "" : sf_strerror(file);
+    std::string error;
+    for (sf_count_t done = 0; done < frames && error.empty();) {
+        sf_count_t count = std::min<sf_count_t>(kChunkFrames, frames - done);
+        if (sf_writef_float(file, interleaved.data() + done * params.channels, count) != count) {
+            error = sf_strerror(file);
+        }
+        done += count;
+    }
     if (sf_close(file) != 0 && error.empty())
         error = "could not finish the file";
     if (!error.empty())

@@ -13,7 +13,7 @@ namespace engine::audio {
 struct VirtualAudioDeviceParams {
     double latency = 0;         // seconds between a block falling due and its first frame being heard
     double hardwareRate = 1.0;  // the modelled sound card's speed relative to the nominal rate (clock drift)
-    bool keepOutput = true;     // collect everything rendered, for tests that read the mix
+    bool keepOutput = false;    // collect everything rendered, for tests that read the mix
 };
 
 // A sound card without hardware: the caller decides when callbacks happen and how large they are, on the

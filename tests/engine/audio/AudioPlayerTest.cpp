@@ -19,7 +19,7 @@ protected:
 
     SimulatedClock clock;
     Mixer mixer{clock, {kRate, 16}};
-    VirtualAudioDevice device{mixer, clock};
+    VirtualAudioDevice device{mixer, clock, {0, 1, true}};
     AudioPlayer player{mixer};
 };
 

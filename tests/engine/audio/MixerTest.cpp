@@ -38,7 +38,7 @@ protected:
 
     SimulatedClock clock;
     Mixer mixer{clock, {kRate, 64}};
-    VirtualAudioDevice device{mixer, clock};
+    VirtualAudioDevice device{mixer, clock, {0, 1, true}};
 };
 
 struct PreDelayCase {
@@ -223,7 +223,7 @@ TEST_F(MixerTest, PlayRefusesWhatItCannotPlay) {
 
 TEST_F(MixerTest, StaleIdsDoNotTouchTheVoiceThatReusedTheSlot) {
     Mixer small(clock, {kRate, 1});
-    VirtualAudioDevice smallDevice(small, clock);
+    VirtualAudioDevice smallDevice(small, clock, {0, 1, true});
     VoiceId first = small.Play({Bank(RampStereo(10))});
     smallDevice.Pull(64);
     VoiceId second = small.Play({Bank(ConstantStereo(kRate, 0.5f, 0.5f))});
@@ -267,7 +267,7 @@ TEST_F(MixerTest, ClippingKeepsLouderLouder) {
     float previous = 0;
     for (float sum : {0.92f, 1.0f, 1.5f, 3.0f}) {
         Mixer local(clock, {kRate, 4});
-        VirtualAudioDevice localDevice(local, clock);
+        VirtualAudioDevice localDevice(local, clock, {0, 1, true});
         for (int v = 0; v < 4; ++v)
             local.Play({Bank(ConstantStereo(100, sum / 4, 0))});
         localDevice.Pull(10);

@@ -157,6 +157,22 @@ TEST(SoundBankDecode, OggVorbisComesBackCloseToTheOriginal) {
     EXPECT_LT(errorEnergy / signalEnergy, 1e-3);  // better than 30 dB signal to noise
 }
 
+// A minute in one call: the Vorbis encoder's stack use grows with the size of one write (45 s overflowed).
+TEST(SoundEncoder, EncodesALongSongInOneCall) {
+    const int rate = 48000;
+    std::vector<float> song = SineStereo(rate * 60, rate, 220, 0.3f);
+    SoundBankResult result = DecodeOk(Encode(song, SoundFileFormat::OggVorbis, 2, rate), rate);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.bank->FrameCount(), rate * 60);
+}
+
+TEST(SoundEncoder, RefusesAPartialFrame) {
+    const std::vector<float> samples = {0.1f, 0.2f, 0.3f};
+    EncodeResult result = EncodeSound(samples, {SoundFileFormat::Wav16, 2, 48000});
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.bytes.empty());
+}
+
 TEST(SoundBankDecode, AsyncGivesTheSameBank) {
     std::vector<std::byte> bytes = Encode({0.5f, -0.5f}, SoundFileFormat::Wav16, 2, 48000);
     SoundBankResult result = SoundBank::DecodeAsync(bytes, 48000).get();
