@@ -1,1 +1,61 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/core/App.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+std::string SceneList() {
+    std::string list;
+    for (const auto& name : engine::SceneRegistry::Names())
+        list += "  " + name + "\n";
+    return list.empty() ? "  (none)\n" : list;
+}
+
+int RunHeadless(const app::Options& options) {
+    engine::SimulatedClock clock;
+    engine::App app(clock);
+    app.Scenes().LoadSceneNow(options.scene);
+    for (int i = 0; i < options.frames && !app.QuitRequested(); ++i) {
+        clock.Advance(1.0 / 60.0);
+        app.RunFrame();
+    }
+    engine::Log::Info("Ran " + std::to_string(app.FrameCount()) + " frames of scene " + options.scene);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    if (auto error = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+        std::fprintf(stderr, "%s\n%s", error->c_str(), app::Usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", app::Usage().c_str());
+        return 0;
+    }
+    scenes::RegisterGameScenes();
+    if (options.listScenes) {
+        std::printf("%s", SceneList().c_str());
+        return 0;
+    }
+    if (options.scene.empty() || !engine::SceneRegistry::Has(options.scene)) {
+        std::fprintf(stderr, "%s\nScenes that exist:\n%s",
+                     options.scene.empty() ? "No scene given (--scene NAME)."
+                                           : ("There is no scene named \"" + options.scene + "\".").c_str(),
+                     SceneList().c_str());
+        return 2;
+    }
+    if (options.mode == app::RunMode::Headless)
+        return RunHeadless(options);
+    std::fprintf(stderr, "The window and offscreen modes need the SDL back end, which is not built yet.\n");
+    return 2;
+}
