@@ -40,10 +40,10 @@ protected:
         HttpRequest request;
         request.url = host.UrlOf(relative);
         request.timeoutSeconds = timeoutSeconds;
-        return testsupport::Exchange(client, request);
+        return test_support::Exchange(client, request);
     }
 
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     standin::Server server;
     standin::ContentHost host{server, dir.Path() / "pack1"};
     engine::net::CurlHttpClient client;
@@ -66,8 +66,8 @@ TEST_F(ContentHostTest, DownloadsStreamToAFile) {
     HttpRequest request;
     request.url = host.UrlOf("songs/alpha.ogg");
     request.downloadPath = dir.Path() / "cache.ogg";
-    ASSERT_TRUE(testsupport::Exchange(client, request).IsSuccess());
-    EXPECT_TRUE(testsupport::ReadFile(dir.Path() / "cache.ogg") == kSong);
+    ASSERT_TRUE(test_support::Exchange(client, request).IsSuccess());
+    EXPECT_TRUE(test_support::ReadFile(dir.Path() / "cache.ogg") == kSong);
 }
 
 struct RawCase {
@@ -84,7 +84,7 @@ class ContentHostRawPathTest : public ContentHostTest, public ::testing::WithPar
 
 TEST_P(ContentHostRawPathTest, NeverServesAnythingOutsideThePack) {
     const RawCase& c = GetParam();
-    const std::string reply = testsupport::RawHttpExchange(
+    const std::string reply = test_support::RawHttpExchange(
         server.Port(),
         std::string("GET ") + c.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     EXPECT_TRUE(reply.starts_with(c.statusLine)) << reply;
@@ -134,7 +134,7 @@ TEST_F(ContentHostTest, SwitchesFailHangAndCutOneFile) {
 }
 
 TEST(StandinServicesTest, RunsTheContentHostOnItsServer) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     dir.Write("manifest.json", kManifestV1);
     standin::StandinServices services(standin::StandinOptions{dir.Path(), 0, ":memory:"});
     ASSERT_TRUE(services.Start());
@@ -143,7 +143,7 @@ TEST(StandinServicesTest, RunsTheContentHostOnItsServer) {
     engine::net::CurlHttpClient client;
     HttpRequest request;
     request.url = services.BaseUrl() + "/content/manifest.json";
-    EXPECT_EQ(testsupport::Exchange(client, request).body, kManifestV1);
+    EXPECT_EQ(test_support::Exchange(client, request).body, kManifestV1);
     EXPECT_EQ(standin::StandinServices(standin::StandinOptions{}).Content(), nullptr);
 }
 

@@ -78,7 +78,7 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBackAndNests) {
 }
 
 TEST(DatabaseFileTest, KeepsItsStateAcrossReopening) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     const std::string path = (dir.Path() / "standin.db").string();
     {
         Database db(path);

@@ -25,7 +25,7 @@ protected:
         request.method = method;
         request.url = server.BaseUrl() + path;
         request.timeoutSeconds = timeoutSeconds;
-        return testsupport::Exchange(client, request);
+        return test_support::Exchange(client, request);
     }
     std::string BodyOf(const std::string& path) { return Send(HttpMethod::Get, path).body; }
 
@@ -61,7 +61,7 @@ TEST_F(ServerTest, RoutesAddedWhileRunningAnswer) {
     request.method = HttpMethod::Post;
     request.url = server.BaseUrl() + "/late";
     request.body = "x";
-    EXPECT_EQ(testsupport::Exchange(client, request).body, "got x");
+    EXPECT_EQ(test_support::Exchange(client, request).body, "got x");
 }
 
 TEST_F(ServerTest, StatusFaultReplacesTheHandlerUntilCleared) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace testsupport {
+namespace test_support {
 namespace {
 
 sockaddr_in Loopback(int port) {
@@ -148,4 +148,4 @@ RefusingPort::~RefusingPort() {
         ::close(socket_);
 }
 
-}  // namespace testsupport
+}  // namespace test_support

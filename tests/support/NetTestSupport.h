@@ -7,7 +7,7 @@
 
 #include "engine/net/CurlHttpClient.h"
 
-namespace testsupport {
+namespace test_support {
 
 // Pumps the client until the condition holds. The wall-clock bound only keeps a broken test from
 // running forever; no test asserts on how long anything takes.
@@ -54,4 +54,4 @@ private:
     int port_ = 0;
 };
 
-}  // namespace testsupport
+}  // namespace test_support

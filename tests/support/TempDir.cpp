@@ -1,20 +1,20 @@
 #include "tests/support/TempDir.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
-namespace testsupport {
+namespace test_support {
 
 TempDir::TempDir() {
-    static std::atomic<int> counter = 0;
-    const std::string name = "quorvel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
 }
 
 TempDir::~TempDir() {
@@ -39,4 +39,4 @@ std::string ReadFile(const std::filesystem::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-}  // namespace testsupport
+}  // namespace test_support

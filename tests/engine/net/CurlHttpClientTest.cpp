@@ -23,8 +23,8 @@ using engine::net::HttpMethod;
 using engine::net::HttpRequest;
 using engine::net::HttpRequestHandle;
 using engine::net::HttpResponse;
-using testsupport::Exchange;
-using testsupport::PumpUntil;
+using test_support::Exchange;
+using test_support::PumpUntil;
 
 std::string Pattern(std::size_t size) {
     std::string bytes(size, '\0');
@@ -78,7 +78,7 @@ protected:
     // Declared first so that it outlives the client and its connections.
     standin::Server server;
     CurlHttpClient client;
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
 };
 
 TEST_F(CurlHttpClientTest, PostCarriesHeadersAndBinaryBodyBothWays) {
@@ -96,7 +96,7 @@ TEST_F(CurlHttpClientTest, PostCarriesHeadersAndBinaryBodyBothWays) {
 }
 
 TEST_F(CurlHttpClientTest, RequestOnTheWireHasExactlyTheGivenHeaders) {
-    testsupport::OneRequestListener listener;
+    test_support::OneRequestListener listener;
     HttpRequest request;
     request.method = HttpMethod::Post;
     request.url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/SDKLogin";
@@ -186,7 +186,7 @@ TEST_F(CurlHttpClientTest, HangingServerTimesOut) {
 }
 
 TEST_F(CurlHttpClientTest, RefusedConnectionFails) {
-    testsupport::RefusingPort refusing;
+    test_support::RefusingPort refusing;
     HttpRequest request;
     request.url = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/echo";
     const HttpResponse reply = Exchange(client, request);
@@ -271,7 +271,7 @@ TEST_F(CurlHttpClientTest, CallbacksRunOnlyFromPumpOnTheCallingThread) {
         order.push_back("bad");
         callbackThread = std::this_thread::get_id();
     });
-    testsupport::RefusingPort refusing;
+    test_support::RefusingPort refusing;
     HttpRequest refused;
     refused.url = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/";
     client.Request(refused, [&](HttpResponse) { order.push_back("refused"); });
@@ -332,7 +332,7 @@ TEST_F(CurlHttpClientTest, DownloadStreamsToTheFile) {
     ASSERT_TRUE(reply.IsSuccess()) << reply.errorText;
     EXPECT_TRUE(reply.body.empty());
     EXPECT_EQ(reply.receivedBytes, static_cast<std::int64_t>(kFile.size()));
-    EXPECT_TRUE(testsupport::ReadFile(target) == kFile);
+    EXPECT_TRUE(test_support::ReadFile(target) == kFile);
     EXPECT_FALSE(std::filesystem::exists(engine::net::DownloadFile::PartPath(target)));
 }
 
@@ -373,7 +373,7 @@ TEST_F(CurlHttpClientTest, CutOffDownloadFailsAndKeepsTheEarlierFile) {
     const HttpResponse reply = Exchange(client, request);
     EXPECT_EQ(reply.error, HttpErrorKind::CutOff);
     EXPECT_FALSE(reply.IsSuccess());
-    EXPECT_EQ(testsupport::ReadFile(target), "older copy");
+    EXPECT_EQ(test_support::ReadFile(target), "older copy");
     EXPECT_FALSE(std::filesystem::exists(engine::net::DownloadFile::PartPath(target)));
 }
 
@@ -402,7 +402,7 @@ TEST_F(CurlHttpClientTest, DownloadIntoAMissingFolderFailsAtTheNextPump) {
 
 TEST_F(CurlHttpClientTest, ProbeReportsSuccessOrFailure) {
     server.Hang("/hang");
-    testsupport::RefusingPort refusing;
+    test_support::RefusingPort refusing;
     std::vector<std::pair<std::string, bool>> results;
     auto probe = [&](const std::string& name, std::string url, int seconds) {
         engine::net::SendProbe(client, std::move(url), seconds,

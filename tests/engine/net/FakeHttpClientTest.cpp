@@ -80,7 +80,7 @@ TEST(FakeHttpClientTest, RefusesWhatTheRealClientRefuses) {
 }
 
 TEST(FakeHttpClientTest, DownloadsWriteSuccessfulBodiesToTheirFile) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     FakeHttpClient client;
     client.SetReply(HttpMethod::Get, "http://cdn.test/ok", FakeHttpClient::Reply(200, "bytes"));
     client.SetReply(HttpMethod::Get, "http://cdn.test/missing", FakeHttpClient::Reply(404, "nope"));
@@ -95,7 +95,7 @@ TEST(FakeHttpClientTest, DownloadsWriteSuccessfulBodiesToTheirFile) {
     EXPECT_TRUE(replies[0].IsSuccess());
     EXPECT_TRUE(replies[0].body.empty());
     EXPECT_EQ(replies[0].receivedBytes, 5);
-    EXPECT_EQ(testsupport::ReadFile(dir.Path() / "ok"), "bytes");
+    EXPECT_EQ(test_support::ReadFile(dir.Path() / "ok"), "bytes");
     EXPECT_EQ(replies[1].body, "nope");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
 }
