@@ -1,62 +1,13 @@
 #include "engine/core/Utf8.h"
 
 namespace engine {
-
 namespace {
 
-// Length and payload bits of a sequence from its lead byte; 0 when the byte cannot lead one.
-int SequenceLength(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-}  // namespace
-
-std::vector<Utf8Char> DecodeUtf8(std::string_view text) {
-    std::vector<Utf8Char> out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = SequenceLength(lead);
-        Utf8Char ch{kReplacementCharacter, static_cast<std::uint32_t>(i), 1};
-        if (length == 1) {
-            ch.codepoint = lead;
-        } else if (length > 1 && i + length <= text.size()) {
-            char32_t cp = lead & (0x7F >> length);
-            bool valid = true;
-            for (int k = 1; k < length && valid; ++k) {
-                const auto byte = static_cast<unsigned char>(text[i + k]);
-                valid = IsContinuation(byte);
-                cp = (cp << 6) | (byte & 0x3F);
-            }
-            // Overlong forms, surrogates and values past U+10FFFF are refused.
-            const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-            if (valid && cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-                ch.codepoint = cp;
-                ch.length = static_cast<std::uint32_t>(length);
-            }
-        }
-        out.push_back(ch);
-        i += ch.length;
-    }
-    return out;
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = kReplacementCharacter;
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -72,6 +23,91 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+}  // namespace
+
+bool DecodeUtf8(std::string_view text, std::size_t& pos, char32_t& codePoint) {
+    auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        codePoint = lead;
+        ++pos;
+        return true;
+    }
+    int length = 0;
+    // The allowed range of the second byte excludes overlong forms, surrogates and values past U+10FFFF.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        ++pos;
+        return false;
+    }
+    char32_t cp = lead & (0xFF >> (length + 1));
+    std::size_t next = pos + 1;
+    for (int k = 1; k < length; ++k, ++next) {
+        if (next >= text.size()) {
+            pos = next;
+            return false;
+        }
+        auto c = static_cast<unsigned char>(text[next]);
+        bool ok = k == 1 ? (c >= low && c <= high) : IsContinuation(c);
+        if (!ok) {
+            pos = next;
+            return false;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    pos = next;
+    codePoint = cp;
+    return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t start = pos;
+        char32_t cp = 0;
+        if (DecodeUtf8(text, pos, cp)) {
+            out.append(text.substr(start, pos - start));
+        } else {
+            AppendUtf8(out, 0xFFFD);
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToAscii(std::string_view text, char replacement) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, pos, cp)) {
+            out.push_back(replacement);
+        } else if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else {
+            out.push_back(replacement);
+            if (cp >= 0x10000)
+                out.push_back(replacement);
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -1,26 +1,20 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+// Reads one code point at pos and moves pos past it. On a malformed sequence it returns false and
+// moves pos past the longest prefix that could have started a valid one, so each fault counts once.
+bool DecodeUtf8(std::string_view text, std::size_t& pos, char32_t& codePoint);
 
-// One code point of a UTF-8 text and where its bytes start and how many there are.
-struct Utf8Char {
-    char32_t codepoint = 0;
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-};
+// The text with each malformed sequence replaced by U+FFFD, as a lenient UTF-8 reader yields it.
+std::string ReplaceInvalidUtf8(std::string_view text);
 
-// Decodes UTF-8. Each byte that does not start a valid, shortest-form sequence becomes one
-// U+FFFD of length 1, so downloaded text never stops the decoder and offsets stay exact.
-std::vector<Utf8Char> DecodeUtf8(std::string_view text);
-
-// Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
-void AppendUtf8(std::string& out, char32_t codepoint);
+// One byte per UTF-16 unit, as an ASCII encoder gives: characters outside ASCII (and malformed
+// sequences) become the replacement byte, a character beyond the BMP becomes two.
+std::string Utf8ToAscii(std::string_view text, char replacement = '?');
 
 }  // namespace engine

@@ -71,7 +71,7 @@ const AtlasGlyph& GlyphAtlas::Glyph(IFont& font, char32_t codepoint, int pixelSi
 AtlasUv GlyphAtlas::Uv(const AtlasGlyph& glyph) const {
     if (glyph.page < 0 || glyph.page >= PageCount())
         return {};
-    const Image& image = pages_[glyph.page].image;
+    const Image& image = pages_[glyph.page].texture->Pixels();
     const float w = static_cast<float>(image.width);
     const float h = static_cast<float>(image.height);
     return {{glyph.x / w, glyph.y / h}, {(glyph.x + glyph.width) / w, (glyph.y + glyph.height) / h}};
@@ -90,21 +90,22 @@ bool GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& glyph) {
         if (PlaceOnPage(p, cellWidth, cellHeight, x, y))
             page = p;
     }
-    while (page < 0 && pages_.back().image.width < params_.maxPageSize) {
+    while (page < 0 && pages_.back().texture->Width() < params_.maxPageSize) {
         GrowPage(pages_.back());
         if (PlaceOnPage(PageCount() - 1, cellWidth, cellHeight, x, y))
             page = PageCount() - 1;
     }
     if (page < 0) {
         AddPage();
-        while (pages_.back().image.width < std::max(cellWidth, cellHeight))
+        while (pages_.back().texture->Width() < std::max(cellWidth, cellHeight))
             GrowPage(pages_.back());
         if (!PlaceOnPage(PageCount() - 1, cellWidth, cellHeight, x, y))
             return false;
         page = PageCount() - 1;
     }
 
-    PageData& data = pages_[page];
+    Texture& texture = *pages_[page].texture;
+    Image& pixels = texture.MutablePixels();
     glyph.page = page;
     glyph.x = x + params_.padding;
     glyph.y = y + params_.padding;
@@ -112,18 +113,18 @@ bool GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& glyph) {
     glyph.height = bitmap.height;
     for (int row = 0; row < bitmap.height; ++row) {
         for (int col = 0; col < bitmap.width; ++col) {
-            data.image.Pixel(glyph.x + col, glyph.y + row)[3] =
+            pixels.Pixel(glyph.x + col, glyph.y + row)[3] =
                 bitmap.coverage[static_cast<std::size_t>(row) * bitmap.width + col];
         }
     }
-    ++data.version;
+    texture.Apply();
     ++version_;
     return true;
 }
 
 bool GlyphAtlas::PlaceOnPage(int pageIndex, int cellWidth, int cellHeight, int& x, int& y) {
     PageData& page = pages_[pageIndex];
-    const int size = page.image.width;
+    const int size = page.texture->Width();
     if (cellWidth > size || cellHeight > size)
         return false;
     // A shelf at most a quarter taller than the glyph is a good home; a much taller one is used
@@ -155,21 +156,20 @@ bool GlyphAtlas::PlaceOnPage(int pageIndex, int cellWidth, int cellHeight, int& 
 }
 
 void GlyphAtlas::GrowPage(PageData& page) {
-    const int oldSize = page.image.width;
-    Image grown = TransparentWhite(std::min(oldSize * 2, params_.maxPageSize));
-    for (int row = 0; row < page.image.height; ++row) {
-        std::memcpy(grown.Pixel(0, row), page.image.Pixel(0, row), static_cast<std::size_t>(oldSize) * 4);
+    const Image& old = page.texture->Pixels();
+    Image grown = TransparentWhite(std::min(old.width * 2, params_.maxPageSize));
+    for (int row = 0; row < old.height; ++row) {
+        std::memcpy(grown.Pixel(0, row), old.Pixel(0, row), static_cast<std::size_t>(old.width) * 4);
     }
-    page.image = std::move(grown);
-    ++page.version;
+    page.texture->Replace(std::move(grown));
     ++version_;
     ++uvGeneration_;
 }
 
 void GlyphAtlas::AddPage() {
     PageData page;
-    page.image = TransparentWhite(params_.initialPageSize);
-    page.version = 1;
+    page.texture = std::make_shared<Texture>(TransparentWhite(params_.initialPageSize));
+    page.texture->SetName("GlyphAtlas page " + std::to_string(pages_.size()));
     pages_.push_back(std::move(page));
     ++version_;
 }

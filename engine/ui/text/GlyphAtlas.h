@@ -6,6 +6,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/text/Font.h"
 
 namespace engine::ui {
@@ -44,9 +45,11 @@ public:
     AtlasUv Uv(const AtlasGlyph& glyph) const;
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
-    const Image& Page(int index) const { return pages_.at(index).image; }
-    // Grows each time the page's pixels change; a renderer re-uploads when it differs.
-    std::uint64_t PageVersion(int index) const { return pages_.at(index).version; }
+    // The page as a texture for draw commands; the atlas edits its pixels in place and bumps its
+    // version, so back ends upload again when it changes.
+    const TexturePtr& PageTexture(int index) const { return pages_.at(index).texture; }
+    const Image& Page(int index) const { return pages_.at(index).texture->Pixels(); }
+    std::uint64_t PageVersion(int index) const { return pages_.at(index).texture->Version(); }
     // Grows with every pixel change on any page.
     std::uint64_t Version() const { return version_; }
     // Grows when texture coordinates handed out before no longer hold (a page grew, Clear());
@@ -61,10 +64,9 @@ private:
         int y = 0, height = 0, used = 0;
     };
     struct PageData {
-        Image image;
+        TexturePtr texture;
         std::vector<Shelf> shelves;
         int usedHeight = 0;
-        std::uint64_t version = 0;
     };
     struct Key {
         std::uint32_t fontId;

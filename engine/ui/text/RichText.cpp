@@ -20,6 +20,8 @@ constexpr std::array<std::pair<std::string_view, std::uint32_t>, 23> kNamedColor
     {"teal", 0x008080FF},    {"white", 0xFFFFFFFF},    {"yellow", 0xFFFF00FF},
 }};
 
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 Color FromRgba(std::uint32_t rgba) {
     return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f,
             static_cast<float>((rgba >> 16) & 0xFF) / 255.0f, static_cast<float>((rgba >> 8) & 0xFF) / 255.0f,
@@ -170,31 +172,32 @@ std::optional<Color> ParseColorValue(std::string_view value) {
 }
 
 std::vector<StyledChar> ParseRichText(std::string_view text, bool richText) {
-    const std::vector<Utf8Char> chars = DecodeUtf8(text);
     std::vector<StyledChar> out;
-    out.reserve(chars.size());
+    out.reserve(text.size());
     StyleStacks stacks;
     // The next '>' is remembered so that a text full of '<' and no '>' stays linear.
     std::size_t close = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (richText && chars[i].codepoint == U'<') {
-            if (close != std::string_view::npos && close <= chars[i].offset) {
-                close = text.find('>', chars[i].offset + 1);
-            }
-            const std::size_t nextOpen = text.find('<', chars[i].offset + 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        if (richText && text[pos] == '<') {
+            if (close != std::string_view::npos && close <= start)
+                close = text.find('>', start + 1);
+            const std::size_t nextOpen = text.find('<', start + 1);
             if (close != std::string_view::npos && close < nextOpen) {
-                const auto body = text.substr(chars[i].offset + 1, close - chars[i].offset - 1);
-                const auto tag = ParseTag(body);
+                const auto tag = ParseTag(text.substr(start + 1, close - start - 1));
                 if (tag && stacks.Apply(*tag)) {
-                    while (i + 1 < chars.size() && chars[i + 1].offset <= close)
-                        ++i;
+                    pos = close + 1;
                     continue;
                 }
             }
         }
+        char32_t codepoint = 0;
+        if (!DecodeUtf8(text, pos, codepoint))
+            codepoint = kReplacementCharacter;
         StyledChar styled;
-        styled.codepoint = chars[i].codepoint;
-        styled.sourceOffset = chars[i].offset;
+        styled.codepoint = codepoint;
+        styled.sourceOffset = static_cast<std::uint32_t>(start);
         styled.size = stacks.sizes.empty() ? 0 : stacks.sizes.back();
         if (!stacks.colors.empty())
             styled.color = stacks.colors.back();

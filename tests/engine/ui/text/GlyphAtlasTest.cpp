@@ -68,6 +68,7 @@ TEST_F(GlyphAtlasTest, GrowingAPageKeepsPixelsAndMovesTheUvGeneration) {
     const AtlasUv before = atlas.Uv(first);
     const auto generation = atlas.UvGeneration();
     const auto version = atlas.PageVersion(0);
+    const TexturePtr texture = atlas.PageTexture(0);
     ASSERT_EQ(atlas.Page(0).width, 64);
 
     atlas.Glyph(font, U'B', 40, FontStyle::Normal);
@@ -78,6 +79,9 @@ TEST_F(GlyphAtlasTest, GrowingAPageKeepsPixelsAndMovesTheUvGeneration) {
     EXPECT_EQ(atlas.Page(0).height, 128);
     EXPECT_GT(atlas.UvGeneration(), generation);
     EXPECT_GT(atlas.PageVersion(0), version);
+    // Draw commands holding the page keep seeing it: the texture is the same, its pixels new.
+    EXPECT_EQ(atlas.PageTexture(0), texture);
+    EXPECT_EQ(texture->Width(), 128);
     const AtlasUv after = atlas.Uv(first);
     EXPECT_FLOAT_EQ(after.topLeft.x, before.topLeft.x / 2);
     EXPECT_FLOAT_EQ(after.bottomRight.y, before.bottomRight.y / 2);

@@ -2,9 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/Utf8.h"
 #include "engine/ui/text/RichText.h"
 
 namespace engine::ui {
@@ -46,10 +46,8 @@ TEST(RichTextTest, MalformedOrUnknownTagsAreShownAsText) {
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         const auto chars = ParseRichText(text, true);
-        std::u32string expected;
-        for (const Utf8Char& c : DecodeUtf8(text))
-            expected.push_back(c.codepoint);
-        EXPECT_EQ(Plain(chars), expected);
+        EXPECT_EQ(Plain(chars), Plain(ParseRichText(text, false)));
+        EXPECT_EQ(chars.size(), std::string_view(text).size());
         for (const StyledChar& c : chars) {
             EXPECT_FALSE(c.bold);
             EXPECT_EQ(c.size, 0);
@@ -127,9 +125,12 @@ TEST(RichTextTest, RichTextOffShowsTagsAsTyped) {
 }
 
 TEST(RichTextTest, InvalidUtf8BecomesReplacementCharacters) {
-    const auto chars = ParseRichText("a\xFF\xE4\xB8z\xC0\xAF", true);
-    EXPECT_EQ(Plain(chars), U"a\uFFFD\uFFFD\uFFFDz\uFFFD\uFFFD");
-    EXPECT_EQ(chars[4].sourceOffset, 4u);
+    // A cut-off sequence is one replacement; a byte that cannot start one is one each.
+    const auto chars = ParseRichText("a\xFF\xE4\xB8z\xC0\xAF<b>x", true);
+    EXPECT_EQ(Plain(chars), U"a\uFFFD\uFFFDz\uFFFD\uFFFDx");
+    EXPECT_EQ(chars[2].sourceOffset, 2u);
+    EXPECT_EQ(chars[3].sourceOffset, 4u);
+    EXPECT_TRUE(chars[6].bold);
 }
 
 TEST(RichTextTest, ManyOpenBracketsWithoutCloseStayPlain) {
