@@ -28,10 +28,12 @@ class SimulatedClock final : public IClock {
 public:
     double Now() const override { return now_; }
     void Advance(double seconds) {
-        if (seconds > 0) now_ += seconds;
+        if (seconds > 0)
+            now_ += seconds;
     }
     void Set(double seconds) {
-        if (seconds > now_) now_ = seconds;
+        if (seconds > now_)
+            now_ = seconds;
     }
 
 private:

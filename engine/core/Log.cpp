@@ -36,9 +36,15 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(LogMutex());
@@ -46,7 +52,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         capture->entries_.push_back({level, std::string(message)});
     }
     if (Echo()) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
 }
 
@@ -69,7 +76,8 @@ LogCapture::~LogCapture() {
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {
     std::vector<std::string> out;
     for (const auto& e : entries_) {
-        if (e.level == level) out.push_back(e.message);
+        if (e.level == level)
+            out.push_back(e.message);
     }
     return out;
 }

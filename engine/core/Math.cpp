@@ -4,7 +4,8 @@ namespace engine {
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     float len = axis.Length();
-    if (len == 0) return Identity();
+    if (len == 0)
+        return Identity();
     axis = axis / len;
     float half = degrees * kDeg2Rad * 0.5f;
     float s = std::sin(half);
@@ -97,7 +98,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int c = 0; c < 4; ++c) {
         for (int row = 0; row < 4; ++row) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += At(row, k) * o.At(k, c);
+            for (int k = 0; k < 4; ++k)
+                sum += At(row, k) * o.At(k, c);
             r.At(row, c) = sum;
         }
     }
@@ -113,7 +115,8 @@ Vec4 Mat4::Multiply(Vec4 v) const {
 
 Vec3 Mat4::MultiplyPoint(Vec3 p) const {
     Vec4 r = Multiply({p.x, p.y, p.z, 1});
-    if (r.w != 0 && r.w != 1) return {r.x / r.w, r.y / r.w, r.z / r.w};
+    if (r.w != 0 && r.w != 1)
+        return {r.x / r.w, r.y / r.w, r.z / r.w};
     return {r.x, r.y, r.z};
 }
 
@@ -159,8 +162,10 @@ Mat4 Mat4::Inverse() const {
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Mat4 r;
-    if (det == 0) return r;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    if (det == 0)
+        return r;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] / det;
     return r;
 }
 

@@ -10,10 +10,13 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-StaticReset::StaticReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+StaticReset::StaticReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void StaticReset::ResetAll() {
-    for (auto& reset : Resets()) reset();
+    for (auto& reset : Resets())
+        reset();
 }
 
 }  // namespace engine

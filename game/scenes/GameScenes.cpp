@@ -1,0 +1,7 @@
+#include "game/scenes/GameScenes.h"
+
+namespace scenes {
+
+void RegisterGameScenes() {}
+
+}  // namespace scenes
