@@ -1,9 +1,9 @@
 #include "DecodedAudio.h"
 
-#include "engine/content/FileBytes.h"
 #include "engine/content/ImageCodec.h"
 #include "engine/content/Manifest.h"
 #include "engine/crypto/Hash.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -28,25 +28,9 @@ int RunGenerator(const fs::path& source, const fs::path& out, const std::string&
     return std::system(command.c_str());
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(engine::content::WriteFileBytes(
-        path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error))
-        << error;
-}
-
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::string error;
-    auto bytes = engine::content::ReadFileBytes(path, 64 << 20, error);
-    EXPECT_TRUE(bytes) << error;
-    return bytes.value_or(std::vector<std::uint8_t>{});
-}
-
-fs::path Fresh(const std::string& name) {
-    const auto dir = fs::path(testing::TempDir()) / "content_gen" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    const std::string text = test_support::ReadFile(path);
+    return {text.begin(), text.end()};
 }
 
 // How much more the sound rises on the stated beats than a third of a beat later: a song whose beats
@@ -182,23 +166,22 @@ void ExpectSongIsComplete(const Manifest& manifest, const fs::path& pack, const 
 
 // One run of the generator serves every check: it is the slow part.
 TEST(ContentGen, BuildsACompleteDeterministicPack) {
-    const fs::path source = Fresh("source");
-    WriteText(source / "pack" / "charts" / "demo.aurora.EZ.json", R"({"bPM": 124})");
-    WriteText(source / "pack" / "entries.json",
-              R"({"entries": [{"key": "demo.aurora.EZ", "type": "text", "file": "charts/demo.aurora.EZ.json",
+    const test_support::TempDir source, out, again;
+    source.Write("pack/charts/demo.aurora.EZ.json", R"({"bPM": 124})");
+    source.Write(
+        "pack/entries.json",
+        R"({"entries": [{"key": "demo.aurora.EZ", "type": "text", "file": "charts/demo.aurora.EZ.json",
                                "labels": ["predownload"]}]})");
-    const fs::path out = Fresh("out");
-    const fs::path again = Fresh("again");
     auto second = std::async(std::launch::async,
-                             [&] { return RunGenerator(QUORVEL_ASSETS_DIR, again, " --version 42"); });
-    ASSERT_EQ(RunGenerator(source, out), 0);
+                             [&] { return RunGenerator(QUORVEL_ASSETS_DIR, again.Path(), " --version 42"); });
+    ASSERT_EQ(RunGenerator(source.Path(), out.Path()), 0);
     ASSERT_EQ(second.get(), 0);
 
     std::string error;
     auto manifest = Manifest::Load(out / "manifest.json", error);
     ASSERT_TRUE(manifest) << error;
     EXPECT_TRUE(std::regex_match(manifest->Version(), std::regex("[0-9a-f]{16}"))) << manifest->Version();
-    ExpectEveryEntryMatchesItsFile(*manifest, out);
+    ExpectEveryEntryMatchesItsFile(*manifest, out.Path());
 
     const auto* songsEntry = manifest->Find("songs");
     ASSERT_NE(songsEntry, nullptr);
@@ -209,7 +192,7 @@ TEST(ContentGen, BuildsACompleteDeterministicPack) {
     ASSERT_GE(songs.size(), 3u);
     int withTempoChange = 0;
     for (const auto& song : songs) {
-        ExpectSongIsComplete(*manifest, out, song);
+        ExpectSongIsComplete(*manifest, out.Path(), song);
         withTempoChange += song.at("tempoChanges").empty() ? 0 : 1;
     }
     EXPECT_GE(withTempoChange, 1);
@@ -248,12 +231,11 @@ TEST(ContentGen, BuildsACompleteDeterministicPack) {
 }
 
 TEST(ContentGen, ABrokenSidecarFailsWithoutAManifest) {
-    const fs::path source = Fresh("bad_source");
-    WriteText(source / "pack" / "stray.json", "{}");
-    WriteText(source / "pack" / "entries.json", R"({"entries": []})");
-    const fs::path out = Fresh("bad_out");
-    WriteText(out / "manifest.json", "stale");
-    EXPECT_NE(RunGenerator(source, out), 0);
+    const test_support::TempDir source, out;
+    source.Write("pack/stray.json", "{}");
+    source.Write("pack/entries.json", R"({"entries": []})");
+    out.Write("manifest.json", "stale");
+    EXPECT_NE(RunGenerator(source.Path(), out.Path()), 0);
     EXPECT_FALSE(fs::exists(out / "manifest.json"));
 }
 

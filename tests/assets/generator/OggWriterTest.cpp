@@ -3,6 +3,7 @@
 #include "DecodedAudio.h"
 
 #include "engine/content/FileBytes.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -42,7 +43,8 @@ TEST(OggWriter, SameSamplesGiveSameBytesThatDecode) {
     EXPECT_EQ(SerialOf(*first, 0), 0x1234u);
 
     // libogg drops pages whose checksum is wrong, so a full decode proves the checksums were redone.
-    const auto path = std::filesystem::path(testing::TempDir()) / "ogg_writer" / "tone.ogg";
+    test_support::TempDir dir;
+    const auto path = dir / "tone.ogg";
     ASSERT_TRUE(engine::content::WriteFileBytes(path, *first, error)) << error;
     auto audio = DecodeAudioFile(path);
     ASSERT_TRUE(audio);

@@ -1,6 +1,6 @@
 #include "PackSidecar.h"
 
-#include "engine/content/FileBytes.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::content::ContentType;
 
-class PackFolder {
-public:
-    explicit PackFolder(const std::string& name) : root_(fs::path(testing::TempDir()) / "sidecar" / name) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void Write(const std::string& file, const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(engine::content::WriteFileBytes(
-            root_ / file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error));
-    }
-    const fs::path& Root() const { return root_; }
-
-private:
-    fs::path root_;
-};
-
 TEST(PackSidecar, ListsEveryDeclaredFile) {
-    PackFolder folder("good");
+    test_support::TempDir folder;
     folder.Write("charts/demo.aurora.EZ.json", "{}");
     folder.Write("locale/zh-Hant.txt", "a=b");
     folder.Write("entries.json", R"({"entries": [
@@ -39,7 +22,7 @@ TEST(PackSidecar, ListsEveryDeclaredFile) {
         {"key": "local.zh-Hant", "type": "text", "file": "locale/zh-Hant.txt", "labels": ["predownload_zh-Hant"]}
     ]})");
     std::string error;
-    auto entries = ReadSidecar(folder.Root(), error);
+    auto entries = ReadSidecar(folder.Path(), error);
     ASSERT_TRUE(entries) << error;
     ASSERT_EQ(entries->size(), 2u);
     EXPECT_EQ((*entries)[0].key, "demo.aurora.EZ");
@@ -51,11 +34,11 @@ TEST(PackSidecar, ListsEveryDeclaredFile) {
 
 TEST(PackSidecar, NoFolderOrAnEmptyOneMeansNoEntries) {
     std::string error;
-    auto none = ReadSidecar(fs::path(testing::TempDir()) / "sidecar" / "does-not-exist", error);
+    auto none = ReadSidecar(test_support::TempDir() / "does-not-exist", error);
     ASSERT_TRUE(none) << error;
     EXPECT_TRUE(none->empty());
-    PackFolder folder("empty");
-    auto empty = ReadSidecar(folder.Root(), error);
+    test_support::TempDir folder;
+    auto empty = ReadSidecar(folder.Path(), error);
     ASSERT_TRUE(empty) << error;
     EXPECT_TRUE(empty->empty());
 }
@@ -69,11 +52,11 @@ struct BadSidecar {
 class PackSidecarRejects : public testing::TestWithParam<BadSidecar> {};
 
 TEST_P(PackSidecarRejects, WithAReason) {
-    PackFolder folder(GetParam().name);
+    test_support::TempDir folder;
     for (const auto& [file, text] : GetParam().files)
         folder.Write(file, text);
     std::string error;
-    EXPECT_FALSE(ReadSidecar(folder.Root(), error));
+    EXPECT_FALSE(ReadSidecar(folder.Path(), error));
     EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
 }
 

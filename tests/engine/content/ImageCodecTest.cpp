@@ -1,6 +1,7 @@
 #include "engine/content/ImageCodec.h"
 
-#include "engine/content/FileBytes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,12 @@ namespace engine::content {
 namespace {
 
 // The fixtures were written by hand with Python's zlib and struct, not by libpng.
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
 std::vector<std::uint8_t> Fixture(const char* name) {
-    std::string error;
-    auto bytes = ReadFileBytes(std::filesystem::path(QUORVEL_TEST_DATA) / "content" / name, 1 << 20, error);
-    EXPECT_TRUE(bytes) << error;
-    return bytes.value_or(std::vector<std::uint8_t>{});
+    return Bytes(test_support::ReadTestData(std::filesystem::path("content") / name));
 }
 
 using Rgba = std::array<int, 4>;
@@ -96,12 +98,11 @@ TEST(ImageCodec, OpaqueImageIsStoredWithoutAlpha) {
 }
 
 TEST(ImageCodec, WritesAFileThatDecodes) {
-    const auto path = std::filesystem::path(testing::TempDir()) / "image_codec" / "pattern.png";
+    test_support::TempDir dir;
+    const auto path = dir / "art" / "pattern.png";
     std::string error;
     ASSERT_TRUE(WritePngFile(Pattern(5, 3, false), path, error)) << error;
-    auto bytes = ReadFileBytes(path, 1 << 20, error);
-    ASSERT_TRUE(bytes) << error;
-    auto decoded = DecodePng(*bytes, error);
+    auto decoded = DecodePng(Bytes(test_support::ReadFile(path)), error);
     ASSERT_TRUE(decoded) << error;
     EXPECT_EQ(decoded->rgba, Pattern(5, 3, false).rgba);
 }

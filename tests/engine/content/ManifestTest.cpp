@@ -1,5 +1,7 @@
 #include "engine/content/Manifest.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -173,7 +175,8 @@ TEST(Manifest, WrittenManifestReadsBackTheSame) {
         manifest.Add(ManifestEntry::Describing("evil", ContentType::Data, "../evil", {}, {}), error));
     EXPECT_EQ(manifest.Entries().size(), 2u);
 
-    const auto path = std::filesystem::path(testing::TempDir()) / "manifest_roundtrip" / "manifest.json";
+    test_support::TempDir dir;
+    const auto path = dir / "pack" / "manifest.json";
     ASSERT_TRUE(manifest.Save(path, error)) << error;
     auto again = Manifest::Load(path, error);
     ASSERT_TRUE(again) << error;
@@ -208,7 +211,8 @@ TEST(Manifest, EntryChecksBytesBySizeAndHash) {
 
 TEST(Manifest, MissingFileFailsToLoad) {
     std::string error;
-    EXPECT_FALSE(Manifest::Load(std::filesystem::path(testing::TempDir()) / "no_such_manifest.json", error));
+    test_support::TempDir dir;
+    EXPECT_FALSE(Manifest::Load(dir / "no_such_manifest.json", error));
     EXPECT_NE(error.find("no_such_manifest.json"), std::string::npos) << error;
 }
 
