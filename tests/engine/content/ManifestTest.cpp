@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadDocument{"NotJson", "{\"version\": \"1\", ", "not JSON"}, BadDocument{"Empty", "", "not JSON"},
         BadDocument{"TopLevelArray", "[]", "not a JSON object"},
+        BadDocument{"DeeplyNested", std::string(100000, '['), "not JSON"},
+        BadDocument{"DeeplyNestedEntry", Doc(std::string(100000, '[') + std::string(100000, ']')),
+                    "entry 0: not an object"},
         BadDocument{"NoVersion", R"({"entries": []})", "missing \"version\""},
         BadDocument{"NumberVersion", Doc("", "3"), "\"version\" is not a string"},
         BadDocument{"EmptyVersion", Doc("", R"("")"), "empty \"version\""},
