@@ -22,6 +22,13 @@ bool Overlaps(const Rect& a, const Rect& b) {
 CanvasRenderer::CanvasRenderer(DrawList& out)
     : out_(out), screenHeight_(static_cast<float>(Screen::Height())) {}
 
+void CanvasRenderer::PrepareCanvas(Canvas& canvas) {
+    WalkCanvas(canvas, [](Graphic& g, const UiState&) {
+        g.PrepareForDraw();
+        g.Rebuild();
+    });
+}
+
 void CanvasRenderer::DrawCanvas(Canvas& canvas) {
     std::int64_t key = canvas.SortKey();
     WalkCanvas(canvas, [&](Graphic& g, const UiState& state) {
@@ -42,6 +49,7 @@ void CanvasRenderer::DrawGraphic(Graphic& graphic, const UiState& state, std::in
         if (state.clip.width <= 0 || state.clip.height <= 0 || !Overlaps(state.clip, WorldBounds(*rt)))
             return;
     }
+    graphic.PrepareForDraw();
     graphic.Rebuild();
     const VertexHelper& mesh = graphic.Mesh();
     const auto& verts = mesh.Vertices();

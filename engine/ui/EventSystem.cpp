@@ -72,7 +72,8 @@ const PointerEventData* EventSystem::PointerData(int pointerId) const {
 
 void EventSystem::Process() {
     if (GameObject* selected = selected_.Get()) {
-        ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
+        ExecuteEvents::Execute<IUpdateSelectedHandler>(
+            selected, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
     }
     overUi_.clear();
     const auto& touches = InputSystem::Current().Touches();
@@ -141,7 +142,8 @@ void EventSystem::ProcessPress(PointerEventData& pointer, bool pressed, bool rel
         if (!newPressed)
             newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
         double now = Time::UnscaledNow();
-        if (newPressed && newPressed == pointer.lastPress.Get() && now - pointer.clickTime < kDoubleClickSeconds)
+        if (newPressed && newPressed == pointer.lastPress.Get() &&
+            now - pointer.clickTime < kDoubleClickSeconds)
             ++pointer.clickCount;
         else
             pointer.clickCount = 1;
@@ -162,7 +164,8 @@ void EventSystem::ProcessPress(PointerEventData& pointer, bool pressed, bool rel
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     GameObject* press = pointer.pointerPress.Get();
     if (press && press == clickHandler && pointer.eligibleForClick) {
-        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer); });
     } else if (pointer.pointerDrag && pointer.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(pointer); });
     }
@@ -184,7 +187,8 @@ void EventSystem::ProcessDrag(PointerEventData& pointer) {
         Vec2 moved = pointer.pressPosition - pointer.position;
         float threshold = static_cast<float>(dragThreshold_);
         if (!pointer.useDragThreshold || Vec2::Dot(moved, moved) >= threshold * threshold) {
-            ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer); });
+            ExecuteEvents::Execute<IBeginDragHandler>(drag,
+                                                      [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer); });
             pointer.dragging = true;
         }
     }
@@ -205,7 +209,8 @@ void EventSystem::ProcessDrag(PointerEventData& pointer) {
 void EventSystem::HandleEnterAndExit(PointerEventData& pointer, GameObject* newEnter) {
     if (!newEnter || !pointer.pointerEnter) {
         for (auto& h : std::vector<Ref<GameObject>>(pointer.hovered)) {
-            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(pointer); });
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(pointer); });
         }
         pointer.hovered.clear();
         if (!newEnter) {
@@ -217,12 +222,14 @@ void EventSystem::HandleEnterAndExit(PointerEventData& pointer, GameObject* newE
         return;
     GameObject* common = FindCommonRoot(pointer.pointerEnter.Get(), newEnter);
     for (GameObject* go = pointer.pointerEnter.Get(); go && go != common; go = go->Parent()) {
-        ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& x) { x.OnPointerExit(pointer); });
+        ExecuteEvents::Execute<IPointerExitHandler>(
+            go, [&](IPointerExitHandler& x) { x.OnPointerExit(pointer); });
         std::erase_if(pointer.hovered, [go](const Ref<GameObject>& r) { return r.Get() == go || !r; });
     }
     pointer.pointerEnter = Ref<GameObject>(newEnter);
     for (GameObject* go = newEnter; go && go != common; go = go->Parent()) {
-        ExecuteEvents::Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler& x) { x.OnPointerEnter(pointer); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            go, [&](IPointerEnterHandler& x) { x.OnPointerEnter(pointer); });
         pointer.hovered.emplace_back(go);
     }
 }

@@ -76,6 +76,10 @@ public:
         return MainTexture();
     }
 
+    // Called before each draw so a graphic can notice what makes its mesh stale (texts: the atlas
+    // moved its glyphs, the canvas scale changed). Draw phase.
+    virtual void PrepareForDraw() {}
+
     // Whether a screen point hits this graphic: inside its rectangle and accepted by every raycast
     // filter on the object.
     virtual bool Raycast(Vec2 screenPoint);

@@ -54,7 +54,10 @@ public:
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
 
-    void OnInitializePotentialDrag(PointerEventData& e) override { velocity_ = {}; (void)e; }
+    void OnInitializePotentialDrag(PointerEventData& e) override {
+        velocity_ = {};
+        (void)e;
+    }
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;

@@ -16,7 +16,8 @@ void Selectable::SetInteractable(bool value) {
         return;
     interactable_ = value;
     if (!value) {
-        if (auto* events = EventSystem::Current(); events && events->CurrentSelectedGameObject() == &GetGameObject())
+        if (auto* events = EventSystem::Current();
+            events && events->CurrentSelectedGameObject() == &GetGameObject())
             events->SetSelectedGameObject(nullptr);
     }
     ApplyState(false);

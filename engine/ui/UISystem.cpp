@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiWalk.h"
+#include "engine/ui/text/FixedAdvanceFont.h"
 
 namespace engine::ui {
 
@@ -111,9 +112,20 @@ void UISystem::UpdateLayout() {
     RebuildLayouts();
 }
 
+IFont& UISystem::DefaultFont() {
+    if (!defaultFont_)
+        defaultFont_ = std::make_shared<FixedAdvanceFont>();
+    return *defaultFont_;
+}
+
 void UISystem::BuildDrawList(DrawList& out) {
     CanvasRenderer renderer(out);
-    for (Canvas* c : SortingCanvases())
+    auto canvases = SortingCanvases();
+    // Every mesh is rebuilt before any is drawn: a text that grows the glyph atlas moves the glyphs
+    // of texts built before it, which then rebuild in the drawing pass.
+    for (Canvas* c : canvases)
+        renderer.PrepareCanvas(*c);
+    for (Canvas* c : canvases)
         renderer.DrawCanvas(*c);
 }
 

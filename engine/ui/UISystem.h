@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/text/GlyphAtlas.h"
 
 namespace engine::ui {
 
@@ -57,6 +59,12 @@ public:
     // GraphicRaycaster take part.
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
 
+    // The font of texts that name none (a fixed-advance font until the program sets one) and the
+    // atlas every text draws its glyphs from. Set the font where the program starts.
+    void SetDefaultFont(std::shared_ptr<IFont> font) { defaultFont_ = std::move(font); }
+    IFont& DefaultFont();
+    GlyphAtlas& Atlas() { return atlas_; }
+
     // The enabled event systems; the last one enabled handles the UiEvents phase.
     void PushEventSystem(EventSystem* system);
     void RemoveEventSystem(EventSystem* system);
@@ -71,6 +79,8 @@ private:
     std::vector<Ref<RectTransform>> layoutRoots_;
     bool rebuildingLayout_ = false;
     DrawList drawList_;
+    std::shared_ptr<IFont> defaultFont_;
+    GlyphAtlas atlas_;
 };
 
 }  // namespace engine::ui

@@ -6,7 +6,7 @@
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventTrigger.h"
+#include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/Mask.h"
 
 using namespace uitest;
@@ -23,8 +23,8 @@ protected:
         b->onClick.AddListener([this, name] { log.push_back(name + ".click"); });
         return b;
     }
-    EventTrigger* Trace(GameObject* go) {
-        auto* t = go->AddComponent<EventTrigger>();
+    PointerEventTrigger* Trace(GameObject* go) {
+        auto* t = go->AddComponent<PointerEventTrigger>();
         std::string n = go->Name();
         t->onPointerEnter.AddListener([this, n](PointerEventData&) { log.push_back(n + ".enter"); });
         t->onPointerExit.AddListener([this, n](PointerEventData&) { log.push_back(n + ".exit"); });

@@ -8,7 +8,7 @@ namespace engine::ui {
 
 // Scene-bound events for pointer input on one object, for builders that wire lambdas rather than
 // write a component.
-class EventTrigger : public UIBehaviour,
+class PointerEventTrigger : public UIBehaviour,
                      public IPointerEnterHandler,
                      public IPointerExitHandler,
                      public IPointerDownHandler,
@@ -19,8 +19,8 @@ class EventTrigger : public UIBehaviour,
                      public IEndDragHandler,
                      public IScrollHandler {
 public:
-    Event<PointerEventData&> onPointerEnter, onPointerExit, onPointerDown, onPointerUp, onPointerClick, onBeginDrag,
-        onDrag, onEndDrag, onScroll;
+    Event<PointerEventData&> onPointerEnter, onPointerExit, onPointerDown, onPointerUp, onPointerClick,
+        onBeginDrag, onDrag, onEndDrag, onScroll;
 
     void OnPointerEnter(PointerEventData& e) override { onPointerEnter.Invoke(e); }
     void OnPointerExit(PointerEventData& e) override { onPointerExit.Invoke(e); }
