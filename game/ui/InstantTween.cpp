@@ -1,0 +1,6 @@
+#include "game/ui/InstantTween.h"
+
+void InstantTween::Play() {
+    ++playCount_;
+    onComplete.Invoke();
+}
