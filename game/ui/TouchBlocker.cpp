@@ -3,7 +3,6 @@
 #include "engine/core/App.h"
 #include "engine/core/Statics.h"
 #include "game/frame/SimpleCoroutine.h"
-#include "game/ui/TweenPlayable.h"
 
 MultiLock TouchBlocker::normalLock{"TN"};
 MultiLock TouchBlocker::animLock{"TA"};
@@ -113,8 +112,10 @@ void TouchBlocker::ShowLoadingAnim(bool show) {
     if (show == animShown_)
         return;
     animShown_ = show;
-    OverTween(show ? hideAnim : showAnim);
-    PlayTween(show ? showAnim : hideAnim);
+    if (auto* ended = (show ? hideAnim : showAnim).Get())
+        ended->Over();
+    if (auto* wanted = (show ? showAnim : hideAnim).Get())
+        wanted->Play();
     if (show) {
         circle1Countdown_ = 0;
         circle2Countdown_ = kSecondCircleLag;

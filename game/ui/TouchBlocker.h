@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "game/frame/MultiLock.h"
+#include "game/ui/TweenInfo.h"
 
 // Global touch blocking by two counted locks, plain ("TN") and with a loading animation ("TA").
 // The locks exist from program start, so holds taken before the first blocker starts are safe; that
@@ -28,8 +29,8 @@ public:
     // Scene fields.
     engine::Ref<engine::GameObject> blocker;
     float loadingAnimDelay = 0;
-    engine::Ref<engine::Component> showAnim;
-    engine::Ref<engine::Component> hideAnim;
+    engine::Ref<TweenInfo> showAnim;
+    engine::Ref<TweenInfo> hideAnim;
     engine::Ref<engine::GameObject> circle1;
     engine::Ref<engine::GameObject> circle2;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "game/frame/SceneManager.h"
+#include "game/ui/TweenManager.h"
 
 namespace framerig {
 
@@ -27,17 +28,26 @@ TouchBlockerRig BuildTouchBlocker(float loadingAnimDelay, const std::string& nam
     rig.loading->SetActive(false);
     rig.circle1 = engine::GameObject::Create(name + ".circle1", root)->AddComponent<EnableCounter>();
     rig.circle2 = engine::GameObject::Create(name + ".circle2", root)->AddComponent<EnableCounter>();
-    rig.showAnim = root->AddComponent<InstantTween>();
-    rig.hideAnim = root->AddComponent<InstantTween>();
+    if (!TweenManager::Instance())
+        engine::GameObject::Create("TweenManager")->AddComponent<TweenManager>();
+    rig.tweens = root->AddComponent<TweenLog>();
+    engine::Ref<TweenLog> log(rig.tweens);
     engine::Ref<engine::GameObject> loading(rig.loading);
-    rig.showAnim->onComplete.AddListener([loading] {
-        if (loading)
-            loading->SetActive(true);
-    });
-    rig.hideAnim->onComplete.AddListener([loading] {
-        if (loading)
-            loading->SetActive(false);
-    });
+    auto makeTween = [&](bool shows) {
+        auto* tween = root->AddComponent<TweenInfo>();
+        tween->tweenType = TweenType::BoundEvent;
+        tween->duration = TouchBlockerRig::kLoadingTweenSeconds;
+        tween->useOnComplete = true;
+        tween->onComplete.AddListener([log, loading, shows] {
+            if (loading)
+                loading->SetActive(shows);
+            if (log)
+                ++(shows ? log->showCompletes : log->hideCompletes);
+        });
+        return tween;
+    };
+    rig.showAnim = makeTween(true);
+    rig.hideAnim = makeTween(false);
     rig.touchBlocker = root->AddComponent<TouchBlocker>();
     rig.touchBlocker->blocker = rig.blocker;
     rig.touchBlocker->loadingAnimDelay = loadingAnimDelay;

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "game/frame/GameManager.h"
 #include "game/online/ServerHooks.h"
-#include "game/ui/InstantTween.h"
 #include "game/ui/TouchBlocker.h"
+#include "game/ui/TweenInfo.h"
 
 namespace framerig {
 
@@ -38,13 +38,23 @@ protected:
 // The start-up scene's root: the game manager with its scene switcher on one object.
 GameManager* BuildGameManager(const std::string& name = "GameManager");
 
-// A touch blocker with its blocker, two circles and instant show/hide tweens.
+// Counts the completions of the loading animation's two tweens.
+class TweenLog final : public engine::Component {
+public:
+    int showCompletes = 0;
+    int hideCompletes = 0;
+};
+
+// A touch blocker with its blocker, two circles and show/hide tweens of kLoadingTweenSeconds that
+// activate and deactivate the loading object when they complete; a tween manager runs them.
 struct TouchBlockerRig {
+    static constexpr float kLoadingTweenSeconds = 0.2f;
     TouchBlocker* touchBlocker = nullptr;
     engine::GameObject* blocker = nullptr;
-    engine::GameObject* loading = nullptr;  // shown by showAnim, hidden by hideAnim
-    InstantTween* showAnim = nullptr;
-    InstantTween* hideAnim = nullptr;
+    engine::GameObject* loading = nullptr;
+    TweenInfo* showAnim = nullptr;
+    TweenInfo* hideAnim = nullptr;
+    TweenLog* tweens = nullptr;
     EnableCounter* circle1 = nullptr;
     EnableCounter* circle2 = nullptr;
 };

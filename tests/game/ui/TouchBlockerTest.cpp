@@ -12,6 +12,7 @@ namespace {
 class TouchBlockerTest : public ::testing::Test {
 protected:
     static constexpr float kDelay = 0.5f;
+    static constexpr double kTween = framerig::TouchBlockerRig::kLoadingTweenSeconds + 0.05;
 
     void Start() {
         rig = framerig::BuildTouchBlocker(kDelay);
@@ -36,9 +37,11 @@ TEST_F(TouchBlockerTest, LocksWorkBeforeAnyBlockerStartsAndTheFirstOneAdoptsThem
     EXPECT_TRUE(BlockerShown());
     runner.RunFor(kDelay + 0.05);
     EXPECT_TRUE(rig.touchBlocker->AnimShown());
+    runner.RunFor(kTween);
     EXPECT_TRUE(LoadingShown());
     TouchBlocker::Release(true);
     EXPECT_FALSE(BlockerShown());
+    runner.RunFor(kTween);
     EXPECT_FALSE(LoadingShown());
 }
 
@@ -66,7 +69,8 @@ TEST_F(TouchBlockerTest, AShortAnimatedHoldShowsTheBlockerButNeverTheAnimation) 
     runner.RunFor(1.0);
     EXPECT_FALSE(BlockerShown());
     EXPECT_FALSE(rig.touchBlocker->AnimShown());
-    EXPECT_EQ(rig.showAnim->PlayCount(), 0);
+    EXPECT_EQ(rig.tweens->showCompletes, 0);
+    EXPECT_FALSE(LoadingShown());
 }
 
 TEST_F(TouchBlockerTest, TheAnimationShowsAfterTheDelayAndHidesWhileThePlainHoldKeepsTheBlocker) {
@@ -77,16 +81,32 @@ TEST_F(TouchBlockerTest, TheAnimationShowsAfterTheDelayAndHidesWhileThePlainHold
     EXPECT_FALSE(rig.touchBlocker->AnimShown());
     runner.RunFor(0.1);
     EXPECT_TRUE(rig.touchBlocker->AnimShown());
-    EXPECT_EQ(rig.showAnim->PlayCount(), 1);
-    EXPECT_EQ(rig.hideAnim->OverCount(), 1);
+    runner.RunFor(kTween);
+    EXPECT_EQ(rig.tweens->showCompletes, 1);
+    EXPECT_TRUE(LoadingShown());
     TouchBlocker::Release(true);
     EXPECT_FALSE(rig.touchBlocker->AnimShown());
-    EXPECT_EQ(rig.hideAnim->PlayCount(), 1);
-    EXPECT_EQ(rig.showAnim->OverCount(), 1);
+    EXPECT_TRUE(BlockerShown());
+    runner.RunFor(kTween);
+    EXPECT_EQ(rig.tweens->hideCompletes, 1);
     EXPECT_FALSE(LoadingShown());
     EXPECT_TRUE(BlockerShown());
     TouchBlocker::Release(false);
     EXPECT_FALSE(BlockerShown());
+}
+
+TEST_F(TouchBlockerTest, HidingWhileTheShowTweenRunsEndsItWhereItStands) {
+    Start();
+    TouchBlocker::Block(true);
+    ASSERT_TRUE(runner.RunUntil([&] { return rig.touchBlocker->AnimShown(); }, 60));
+    runner.RunFor(0.1);
+    EXPECT_FALSE(rig.showAnim->isOver);
+    TouchBlocker::Release(true);
+    EXPECT_TRUE(rig.showAnim->isOver);
+    runner.RunFor(1.0);
+    EXPECT_EQ(rig.tweens->showCompletes, 0);
+    EXPECT_EQ(rig.tweens->hideCompletes, 1);
+    EXPECT_FALSE(LoadingShown());
 }
 
 TEST_F(TouchBlockerTest, ReleaseAllDropsEveryHoldOfOneLock) {

@@ -1,6 +1,0 @@
-#include "game/ui/InstantTween.h"
-
-void InstantTween::Play() {
-    ++playCount_;
-    onComplete.Invoke();
-}
