@@ -6,8 +6,8 @@
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PointerEventTrigger.h"
 
 using namespace uitest;
 
