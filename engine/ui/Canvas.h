@@ -16,6 +16,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 // it overrides sorting, in which case it sorts on its own sorting order.
 class Canvas : public UIBehaviour {
 public:
+    unsigned UiRoles() const override { return kCanvas; }
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
     int SortingOrder() const { return sortingOrder_; }

@@ -22,13 +22,6 @@ bool Overlaps(const Rect& a, const Rect& b) {
 CanvasRenderer::CanvasRenderer(DrawList& out)
     : out_(out), screenHeight_(static_cast<float>(Screen::Height())) {}
 
-void CanvasRenderer::PrepareCanvas(Canvas& canvas) {
-    WalkCanvas(canvas, [](Graphic& g, const UiState&) {
-        g.PrepareForDraw();
-        g.Rebuild();
-    });
-}
-
 void CanvasRenderer::DrawCanvas(Canvas& canvas) {
     std::int64_t key = canvas.SortKey();
     WalkCanvas(canvas, [&](Graphic& g, const UiState& state) {

@@ -17,8 +17,6 @@ class CanvasRenderer {
 public:
     explicit CanvasRenderer(DrawList& out);
 
-    // Rebuilds the meshes that are stale.
-    void PrepareCanvas(Canvas& canvas);
     void DrawCanvas(Canvas& canvas);
     void DrawGraphic(Graphic& graphic, const UiState& state, std::int64_t sortKey);
 

@@ -121,12 +121,18 @@ IFont& UISystem::DefaultFont() {
 void UISystem::BuildDrawList(DrawList& out) {
     CanvasRenderer renderer(out);
     auto canvases = SortingCanvases();
-    // Every mesh is rebuilt before any is drawn: a text that grows the glyph atlas moves the glyphs
-    // of texts built before it, which then rebuild in the drawing pass.
-    for (Canvas* c : canvases)
-        renderer.PrepareCanvas(*c);
-    for (Canvas* c : canvases)
-        renderer.DrawCanvas(*c);
+    std::size_t start = out.Commands().size();
+    // A text that grows the glyph atlas moves the glyphs of texts drawn before it; then the canvases
+    // are drawn again, and the stale texts rebuild (growth is rare and settles at once).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::uint64_t generation = atlas_.UvGeneration();
+        for (Canvas* c : canvases)
+            renderer.DrawCanvas(*c);
+        if (atlas_.UvGeneration() == generation)
+            break;
+        auto& commands = out.MutableCommands();
+        commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(start), commands.end());
+    }
 }
 
 void UISystem::Draw() {
