@@ -84,7 +84,8 @@ bool SdlRenderBackend::MakeOffscreenTarget(ScreenSize size, std::string& error) 
     }
     DropTextures();
     if (renderer_)
-        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);  // its textures go with it
+    white_ = nullptr;
     if (surface_)
         SDL_FreeSurface(surface_);
     surface_ = surface;
@@ -97,6 +98,8 @@ SdlRenderBackend::~SdlRenderBackend() {
     DropTextures();
     if (target_)
         SDL_DestroyTexture(target_);
+    if (white_)
+        SDL_DestroyTexture(white_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (surface_)
@@ -181,6 +184,16 @@ void SdlRenderBackend::BeginFrame(ScreenSize size, Color clear) {
     indices_.clear();
 }
 
+SDL_Texture* SdlRenderBackend::White() {
+    if (!white_) {
+        white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const std::uint8_t pixel[4] = {255, 255, 255, 255};
+        if (white_)
+            SDL_UpdateTexture(white_, nullptr, pixel, 4);
+    }
+    return white_;
+}
+
 SDL_Texture* SdlRenderBackend::Upload(const TexturePtr& texture) {
     const Image& image = texture->Pixels();
     if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
@@ -223,11 +236,7 @@ void SdlRenderBackend::Flush() {
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    SDL_BlendMode mode = ToSdl(batch_.blend);
-    if (batch_.texture)
-        SDL_SetTextureBlendMode(batch_.texture, mode);
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetTextureBlendMode(batch_.texture, ToSdl(batch_.blend));
     if (SDL_RenderGeometry(renderer_, batch_.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size())) != 0) {
         Log::Warning(std::string("SDL could not draw triangles: ") + SDL_GetError());
@@ -241,12 +250,9 @@ void SdlRenderBackend::Append(const DrawCommand& command) {
         return;
     if (command.clip.enabled && (command.clip.width <= 0 || command.clip.height <= 0))
         return;  // clipped away entirely
-    SDL_Texture* texture = nullptr;
-    if (command.texture) {
-        texture = Upload(command.texture);
-        if (!texture)
-            return;
-    }
+    SDL_Texture* texture = command.texture ? Upload(command.texture) : White();
+    if (!texture)
+        return;
     DrawClip clip = command.clip;
     clip.softness = {};
     BatchState state{texture, clip, command.blend};

@@ -19,6 +19,7 @@ namespace engine {
 //   offscreen: SDL's software renderer on an RGBA surface ("SDL Software"); needs no display.
 // Textures are uploaded on first use and again when their version changes; commands with equal
 // texture, clip and blend mode are drawn in one call; soft clips are cut on the CPU (ApplySoftClip).
+// Texture coordinates reach SDL's software renderer as whole texels where it blits rectangles.
 // Scalable render buffers are refused. Main thread only.
 class SdlRenderBackend final : public IRenderBackend {
 public:
@@ -66,6 +67,7 @@ private:
     void DropUnusedTextures();
     // nullptr when the texture cannot be uploaded.
     SDL_Texture* Upload(const TexturePtr& texture);
+    SDL_Texture* White();
     void Append(const DrawCommand& command);
     void Flush();
 
@@ -73,6 +75,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen
     SDL_Texture* target_ = nullptr;   // window: the frame drawn
+    // Plain-colour triangles are drawn with this 1 × 1 white texture: SDL's software renderer
+    // ignores the blend mode of untextured triangles.
+    SDL_Texture* white_ = nullptr;
     ScreenSize targetSize_;
     bool accelerated_ = false;
     bool framePresented_ = false;
