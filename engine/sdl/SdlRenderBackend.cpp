@@ -45,7 +45,6 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
     Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     backend->renderer_ = SDL_CreateRenderer(window, -1, flags);
-    backend->accelerated_ = backend->renderer_ != nullptr;
     if (!backend->renderer_) {
         Log::Warning(std::string("No accelerated SDL renderer (") + SDL_GetError() +
                      "); drawing in software");
@@ -55,6 +54,10 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
         error = std::string("SDL could not create a renderer: ") + SDL_GetError();
         return nullptr;
     }
+    // A renderer hint can make SDL hand out its software renderer even when asked for another.
+    SDL_RendererInfo info{};
+    backend->accelerated_ =
+        SDL_GetRendererInfo(backend->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
     return backend;
 }
 

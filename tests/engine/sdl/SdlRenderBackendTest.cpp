@@ -201,7 +201,17 @@ TEST(SdlWindowTest, FitsTheWindowToTheDisplay) {
 
 class SdlWindowBackendTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    // SDL's software renderer on the window's own framebuffer: the same window path (frame texture,
+    // copy, present) without loading a GL driver, which CI machines may lack and which leaks at exit.
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    static void TearDownTestSuite() {
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
     void SetUp() override {
         std::string error;
         window = SdlWindow::Create({"Test", {64, 48}, false, false, true}, error);
@@ -214,7 +224,8 @@ TEST_F(SdlWindowBackendTest, DrawsIntoTheWindowAndReadsTheFrameBack) {
     std::string error;
     auto backend = SdlRenderBackend::CreateForWindow(window->Handle(), false, error);
     ASSERT_NE(backend, nullptr) << error;
-    EXPECT_FALSE(backend->RendererName().empty());
+    EXPECT_EQ(backend->RendererName(), "software");
+    EXPECT_EQ(backend->GraphicsApiName(), "SDL Software");
     ScreenSize size = backend->OutputSize();
     ASSERT_FALSE(size.Empty());
     DrawList list;
