@@ -8,6 +8,9 @@
 
 namespace engine::crypto {
 
+// Lower-case hex without separators.
+std::string HexEncode(std::span<const std::uint8_t> data);
+
 // Lower-case hex digests.
 std::string Md5Hex(std::span<const std::uint8_t> data);
 std::string Md5Hex(std::string_view text);
