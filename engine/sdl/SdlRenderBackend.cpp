@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/content/ImageCodec.h"
 #include "engine/core/Log.h"
 #include "engine/render/SoftClip.h"
 
@@ -330,6 +331,15 @@ bool SdlRenderBackend::Capture(Image& out) {
         return false;
     }
     return true;
+}
+
+bool SdlRenderBackend::WriteFramePng(const std::filesystem::path& file, std::string& error) {
+    Image frame;
+    if (!Capture(frame)) {
+        error = "no frame has been drawn that could be read back";
+        return false;
+    }
+    return content::WritePngFile(frame, file, error);
 }
 
 }  // namespace engine

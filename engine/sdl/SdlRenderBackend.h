@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,8 @@ public:
     void Draw(const DrawList& list) override;
     void Present() override;
     bool Capture(Image& out) override;
+    // Writes the last presented frame as a PNG file; false and a reason when it cannot.
+    bool WriteFramePng(const std::filesystem::path& file, std::string& error);
 
     // SDL's own name of the renderer in use ("opengl", "software", ...).
     std::string RendererName() const;

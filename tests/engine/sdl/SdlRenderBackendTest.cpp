@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/content/ImageCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SdlRenderBackend.h"
 #include "engine/sdl/SdlWindow.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -108,6 +110,25 @@ TEST_F(SdlOffscreenTest, DrawsColouredAndClippedTexturedQuads) {
     ExpectPixel(image, 15, 70, {255, 0, 255, 255});  // red added to blue
     ExpectPixel(image, 25, 70, {255, 0, 0, 255});
     ExpectPixel(image, 90, 70, {0, 0, 0, 255});
+}
+
+TEST_F(SdlOffscreenTest, WritesTheLastFrameAsPng) {
+    test_support::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(backend->WriteFramePng(dir / "none.png", error));
+    EXPECT_FALSE(error.empty());
+    DrawList list;
+    list.Add(Quad(0, 0, 50, 80, {1, 0.5f, 0, 1}));
+    DrawFrame(list, {0, 0, 1, 1});
+    ASSERT_TRUE(backend->WriteFramePng(dir / "frame.png", error)) << error;
+    std::string bytes = test_support::ReadFile(dir / "frame.png");
+    auto decoded =
+        content::DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, 100);
+    EXPECT_EQ(decoded->height, 80);
+    ExpectPixel(*decoded, 10, 10, {255, 128, 0, 255});
+    ExpectPixel(*decoded, 90, 70, {0, 0, 255, 255});
 }
 
 TEST_F(SdlOffscreenTest, OpaqueReplacesAndTheClearColourFills) {
