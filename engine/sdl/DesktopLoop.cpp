@@ -4,7 +4,7 @@
 
 #include "engine/sdl/SdlWindow.h"
 
-namespace engine {
+namespace engine::sdl {
 namespace {
 constexpr double kFallbackFrameSeconds = 1.0 / 60.0;
 }  // namespace
@@ -78,4 +78,4 @@ long long DesktopLoop::Run() {
     return frames_;
 }
 
-}  // namespace engine
+}  // namespace engine::sdl

@@ -6,7 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 
-namespace engine {
+namespace engine::sdl {
 
 class SdlWindow;
 
@@ -52,4 +52,4 @@ private:
     bool paced_ = false;
 };
 
-}  // namespace engine
+}  // namespace engine::sdl

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SoftClip.h"
 
-namespace engine {
+namespace engine::sdl {
 namespace {
 
 SDL_BlendMode ToSdl(BlendMode blend) {
@@ -342,4 +342,4 @@ bool SdlRenderBackend::WriteFramePng(const std::filesystem::path& file, std::str
     return content::WritePngFile(frame, file, error);
 }
 
-}  // namespace engine
+}  // namespace engine::sdl

@@ -11,7 +11,7 @@
 
 #include "engine/render/RenderBackend.h"
 
-namespace engine {
+namespace engine::sdl {
 
 // Draws the draw list with an SDL renderer through SDL_RenderGeometry. Two forms:
 //   window:    SDL's accelerated renderer on a window ("SDL GPU"; SDL's software renderer, "SDL
@@ -92,4 +92,4 @@ private:
     std::vector<int> indices_;
 };
 
-}  // namespace engine
+}  // namespace engine::sdl

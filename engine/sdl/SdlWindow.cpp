@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::sdl {
 namespace {
 // Room left for the desktop's own title bars and panels.
 constexpr float kUsableShare = 0.9f;
@@ -94,4 +94,4 @@ void SdlWindow::PumpEvents() {
         Dispatch(event);
 }
 
-}  // namespace engine
+}  // namespace engine::sdl

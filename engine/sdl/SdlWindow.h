@@ -9,7 +9,7 @@
 
 #include "engine/render/ScreenSize.h"
 
-namespace engine {
+namespace engine::sdl {
 
 struct SdlWindowSettings {
     std::string title = "Quorvel";
@@ -67,4 +67,4 @@ private:
     int nextHandlerId_ = 1;
 };
 
-}  // namespace engine
+}  // namespace engine::sdl

@@ -8,6 +8,7 @@
 #include "engine/sdl/SdlWindow.h"
 
 using namespace engine;
+using namespace engine::sdl;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 
 using namespace engine;
+using namespace engine::sdl;
 
 namespace {
 
