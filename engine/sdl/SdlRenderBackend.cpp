@@ -25,11 +25,20 @@ SDL_Color ToSdl(Color c) {
     return {ColorChannelByte(c.r), ColorChannelByte(c.g), ColorChannelByte(c.b), ColorChannelByte(c.a)};
 }
 
+// A pixel coordinate as an int, kept far inside the int range whatever the float held.
+int PixelEdge(float value, bool roundUp) {
+    constexpr float kLimit = 1e8f;
+    if (!(value > -kLimit))
+        return static_cast<int>(-kLimit);
+    if (!(value < kLimit))
+        return static_cast<int>(kLimit);
+    return static_cast<int>(roundUp ? std::ceil(value) : std::floor(value));
+}
+
 // The whole pixels a clip covers (partly covered ones included).
 SDL_Rect ClipPixels(const DrawClip& clip) {
-    int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
-    int x1 = static_cast<int>(std::ceil(clip.x + clip.width)),
-        y1 = static_cast<int>(std::ceil(clip.y + clip.height));
+    int x0 = PixelEdge(clip.x, false), y0 = PixelEdge(clip.y, false);
+    int x1 = PixelEdge(clip.x + clip.width, true), y1 = PixelEdge(clip.y + clip.height, true);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
