@@ -19,6 +19,7 @@
 #include "engine/store/SqlitePreferenceStore.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/SaveManagement.h"
+#include "game/frame/StartupHooks.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -50,6 +51,7 @@ int RunHeadless(const app::Options& options) {
     engine::App app(clock);
     engine::RenderSystem::Install(app, std::make_shared<engine::NullRenderBackend>());
     app.Scenes().LoadSceneNow(options.scene);
+    RunStartupHooks();
     for (int i = 0; i < options.frames && !app.QuitRequested(); ++i) {
         clock.Advance(1.0 / 60.0);
         app.RunFrame();
