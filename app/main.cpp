@@ -10,9 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/SettingsFile.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdl/DesktopLoop.h"
+#include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderBackend.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/store/MemoryPreferenceStore.h"
@@ -77,6 +79,9 @@ int RunDesktop(const app::Options& options) {
     engine::SteadyClock clock;
     engine::App app(clock);
     engine::RenderSystem::Install(app, backend);
+    engine::sdl::SdlInput input(engine::InputSystem::Current());
+    input.Attach(*window);
+    app.AddPhaseHook(engine::FramePhase::EndOfFrame, [&input] { input.SyncTextInput(); });
     app.Scenes().LoadSceneNow(options.scene);
     engine::sdl::DesktopLoop loop(app, window.get(), {.maxFrames = options.frames, .afterFrame = {}});
     loop.Run();

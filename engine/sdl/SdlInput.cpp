@@ -4,6 +4,7 @@
 
 #include "engine/device/Screen.h"
 #include "engine/input/InputSystem.h"
+#include "engine/sdl/SdlWindow.h"
 
 namespace engine::sdl {
 
@@ -44,6 +45,36 @@ bool KeyFor(SDL_Keycode sym, KeyCode& key) {
 }
 
 }  // namespace
+
+SdlInput::~SdlInput() {
+    if (window_)
+        window_->RemoveEventHandler(handlerId_);
+}
+
+void SdlInput::Attach(SdlWindow& window) {
+    if (window_)
+        window_->RemoveEventHandler(handlerId_);
+    window_ = &window;
+    handlerId_ = window.AddEventHandler([this](const SDL_Event& e) { Handle(e); });
+    FollowWindowSize();
+}
+
+void SdlInput::FollowWindowSize() {
+    if (!window_)
+        return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_->Handle(), &w, &h);
+    SDL_Renderer* renderer = SDL_GetRenderer(window_->Handle());
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) {
+        pw = w;
+        ph = h;
+    }
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0)
+        return;
+    scaleX_ = static_cast<float>(pw) / static_cast<float>(w);
+    scaleY_ = static_cast<float>(ph) / static_cast<float>(h);
+    Screen::Current().SetSize(pw, ph);
+}
 
 int SdlInput::FreeId() const {
     for (int id = 0;; ++id) {
@@ -135,6 +166,9 @@ void SdlInput::Handle(const SDL_Event& event) {
             input_.PostText(event.text.text);
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ &&
+                event.window.windowID == window_->WindowId())
+                FollowWindowSize();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_.PostCancelAll();
                 mouseDown_ = false;
