@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,11 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/device/SettingsFile.h"
+#include "engine/store/MemoryPreferenceStore.h"
+#include "engine/store/SqlitePreferenceStore.h"
+#include "game/frame/GameConfig.h"
+#include "game/frame/SaveManagement.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -16,6 +23,21 @@ std::string SceneList() {
     for (const auto& name : engine::SceneRegistry::Names())
         list += "  " + name + "\n";
     return list.empty() ? "  (none)\n" : list;
+}
+
+// Reads the settings file and opens the player's store; without a settings file the game runs with
+// an empty in-memory store (development scenes only).
+std::unique_ptr<engine::IPreferenceStore> OpenStore(const app::Options& options) {
+    if (options.settingsFile.empty())
+        return std::make_unique<engine::MemoryPreferenceStore>();
+    GameConfig config = GameConfig::FromSettings(engine::SettingsFile::Load(options.settingsFile));
+    std::filesystem::create_directories(config.dataDir);
+    std::string error;
+    auto store = engine::SqlitePreferenceStore::Open(config.dataDir / "preferences.sqlite", &error);
+    if (!store)
+        throw engine::SettingsError("the preference store cannot be opened: " + error);
+    SaveManagement::Configure(*store, config.saveKeyText, config.saveIvText);
+    return store;
 }
 
 int RunHeadless(const app::Options& options) {
@@ -52,6 +74,13 @@ int main(int argc, char** argv) {
                      options.scene.empty() ? "No scene given (--scene NAME)."
                                            : ("There is no scene named \"" + options.scene + "\".").c_str(),
                      SceneList().c_str());
+        return 2;
+    }
+    std::unique_ptr<engine::IPreferenceStore> store;
+    try {
+        store = OpenStore(options);
+    } catch (const engine::SettingsError& e) {
+        std::fprintf(stderr, "Settings: %s\n", e.what());
         return 2;
     }
     if (options.mode == app::RunMode::Headless)

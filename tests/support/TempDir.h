@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace test_support {
 
@@ -14,9 +16,14 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+    // Writes a file below the folder, creating its parent folders; its path.
+    std::filesystem::path Write(std::string_view relative, std::string_view bytes) const;
 
 private:
     std::filesystem::path path_;
 };
+
+// The bytes of a file; throws when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
 
 }  // namespace test_support
