@@ -14,6 +14,7 @@
 #include "engine/store/SqlitePreferenceStore.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/SaveManagement.h"
+#include "game/frame/StartupHooks.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -44,6 +45,7 @@ int RunHeadless(const app::Options& options) {
     engine::SimulatedClock clock;
     engine::App app(clock);
     app.Scenes().LoadSceneNow(options.scene);
+    RunStartupHooks();
     for (int i = 0; i < options.frames && !app.QuitRequested(); ++i) {
         clock.Advance(1.0 / 60.0);
         app.RunFrame();

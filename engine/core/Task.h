@@ -13,6 +13,9 @@ class Component;
 class AsyncOperation;
 struct TaskState;
 
+// Build an awaitable that holds a lambda as a named local (`WaitUntil wait(...); co_await wait;`):
+// GCC 12 destroys the captures of a lambda written inside the co_await expression twice.
+//
 // A routine that can wait across frames: a C++20 coroutine returning Task. Run it on a host with
 // Component::StartTask, or inside another task with `co_await routine(...)`, which runs it to its end.
 class [[nodiscard]] Task {

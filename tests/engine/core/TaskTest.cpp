@@ -125,10 +125,11 @@ TEST_F(TaskTest, AnExceptionEndsTheTaskWithALoggedError) {
 }
 
 Task Until(std::function<bool()> c, int& checks, bool& done) {
-    co_await WaitUntil([&checks, c] {
+    WaitUntil wait([&checks, c] {
         ++checks;
         return c();
     });
+    co_await wait;
     done = true;
 }
 
