@@ -210,12 +210,7 @@ std::shared_ptr<DownloadSizeOperation> FakeContentService::GetDownloadSize(const
         if (!o)
             return;
         auto it = downloadSizes_.find(keyOrLabel);
-        if (it != downloadSizes_.end())
-            OperationControl::Succeed(*o, it->second);
-        else if (HasKey(keyOrLabel) || !KeysWithLabel(keyOrLabel).empty())
-            OperationControl::Succeed(*o, std::uint64_t{0});
-        else
-            OperationControl::Fail(*o, "nothing is named \"" + keyOrLabel + "\"");
+        OperationControl::Succeed(*o, it != downloadSizes_.end() ? it->second : std::uint64_t{0});
     });
     return op;
 }

@@ -50,8 +50,8 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual std::vector<std::string> KeysWithLabel(const std::string& label) const = 0;
 
-    // Bytes still to download for the entries named by `keyOrLabel` (the key itself, or every entry
-    // with that label); 0 when everything is built in or cached. Fails when nothing carries the name.
+    // Bytes still to download for the entries named by `keyOrLabel` (the key itself, and every entry
+    // with that label); 0 when everything is built in or cached, or when nothing carries the name.
     virtual std::shared_ptr<DownloadSizeOperation> GetDownloadSize(const std::string& keyOrLabel) = 0;
     // Downloads (into the cache) what those entries still lack; progress is the fraction of bytes.
     virtual std::shared_ptr<ContentOperation> DownloadDependencies(const std::string& keyOrLabel) = 0;
