@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Sprite.h"
 #include "tests/game/content/AssetStoreFixture.h"
 
 using engine::content::TextAsset;
@@ -179,6 +180,24 @@ TEST_F(AssetStoreTest, ASwapThatCannotTakeTheNewHandleKeepsTheOldOne) {
     EXPECT_TRUE(AssetStore::IsLive("a"));
     EXPECT_EQ(held->RefCount(), 1);
     ASSERT_TRUE(held->Obj());
+}
+
+TEST_F(AssetStoreTest, EngineAssetTypesAreHeldAsTheyLoad) {
+    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(4, 4)));
+    service_->SetAsset<engine::Sprite>("illustration.a", sprite);
+    service_->SetTemplate("qorcard.plain", "Card");
+    auto picture = AssetStore::Get<engine::Sprite>("illustration.a");
+    auto card = AssetStore::Get<engine::content::ObjectTemplate>("qorcard.plain");
+    runner_.Step();
+    EXPECT_EQ(picture->Obj(), sprite);
+    ASSERT_TRUE(card->Obj());
+    EXPECT_EQ(card->Obj()->factoryName, "Card");
+    try {
+        AssetStore::Get<engine::content::TextAsset>("illustration.a");
+        FAIL() << "no error raised";
+    } catch (const InvalidAssetTypeError& error) {
+        EXPECT_STREQ(error.what(), "Asset `illustration.a` is not type of `TextAsset`.");
+    }
 }
 
 TEST_F(AssetStoreTest, WithoutAContentServiceAHandleFailsAtOnce) {
