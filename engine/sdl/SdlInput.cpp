@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/device/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/sdl/SdlWindow.h"
@@ -13,35 +15,18 @@ namespace {
 constexpr int kMouseFinger = 0;
 
 bool KeyFor(SDL_Keycode sym, KeyCode& key) {
-    switch (sym) {
-        case SDLK_BACKSPACE:
-            key = KeyCode::Backspace;
+    static const std::pair<SDL_Keycode, KeyCode> kKeys[] = {
+        {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete}, {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return},     {SDLK_LEFT, KeyCode::Left},     {SDLK_RIGHT, KeyCode::Right},
+        {SDLK_HOME, KeyCode::Home},           {SDLK_END, KeyCode::End},       {SDLK_TAB, KeyCode::Tab},
+    };
+    for (const auto& [code, mapped] : kKeys) {
+        if (code == sym) {
+            key = mapped;
             return true;
-        case SDLK_DELETE:
-            key = KeyCode::Delete;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            key = KeyCode::Return;
-            return true;
-        case SDLK_LEFT:
-            key = KeyCode::Left;
-            return true;
-        case SDLK_RIGHT:
-            key = KeyCode::Right;
-            return true;
-        case SDLK_HOME:
-            key = KeyCode::Home;
-            return true;
-        case SDLK_END:
-            key = KeyCode::End;
-            return true;
-        case SDLK_TAB:
-            key = KeyCode::Tab;
-            return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 }  // namespace
