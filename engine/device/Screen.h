@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/ui/Rect.h"
+
 namespace engine {
 
 // A rectangle in screen pixels with the origin at the bottom-left corner and y up, the way touch
-// positions and the safe area are given.
-struct ScreenRect {
-    float x = 0, y = 0, width = 0, height = 0;
-    constexpr bool operator==(const ScreenRect&) const = default;
-};
+// positions and the safe area are given (the UI's world space on screen canvases).
+using ScreenRect = ui::Rect;
 
 // Size of the drawable screen and the part of it that no notch or rounded corner covers, as the game
 // reads them. Until a size is set it follows the render system's output (1080 x 1920 without one);
