@@ -30,6 +30,8 @@ protected:
         field->onSubmit.AddListener([this](const std::string& s) { submits.push_back(s); });
         runner.Step();
     }
+    // Ends an edit still open while the logs above exist; the app's teardown would end it later.
+    void TearDown() override { field->DeactivateInputField(); }
     void Focus() {
         Tap(kCentre);
         ASSERT_TRUE(field->IsFocused());
