@@ -9,15 +9,15 @@ namespace engine::ui {
 // Scene-bound events for pointer input on one object, for builders that wire lambdas rather than
 // write a component.
 class PointerEventTrigger : public UIBehaviour,
-                     public IPointerEnterHandler,
-                     public IPointerExitHandler,
-                     public IPointerDownHandler,
-                     public IPointerUpHandler,
-                     public IPointerClickHandler,
-                     public IBeginDragHandler,
-                     public IDragHandler,
-                     public IEndDragHandler,
-                     public IScrollHandler {
+                            public IPointerEnterHandler,
+                            public IPointerExitHandler,
+                            public IPointerDownHandler,
+                            public IPointerUpHandler,
+                            public IPointerClickHandler,
+                            public IBeginDragHandler,
+                            public IDragHandler,
+                            public IEndDragHandler,
+                            public IScrollHandler {
 public:
     Event<PointerEventData&> onPointerEnter, onPointerExit, onPointerDown, onPointerUp, onPointerClick,
         onBeginDrag, onDrag, onEndDrag, onScroll;

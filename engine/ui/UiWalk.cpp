@@ -90,16 +90,17 @@ void ApplyMask(UiState& state, const UIBehaviour& mask, const RectTransform& rt)
     Rect inner{r.x + pad.x, r.y + pad.y, std::max(0.0f, r.width - pad.x - pad.z),
                std::max(0.0f, r.height - pad.y - pad.w)};
     const Mat4& m = rt.LocalToWorld();
-    std::array<Vec3, 4> corners{m.MultiplyPoint({inner.x, inner.y, 0}), m.MultiplyPoint({inner.x, inner.YMax(), 0}),
-                                m.MultiplyPoint({inner.XMax(), inner.YMax(), 0}),
-                                m.MultiplyPoint({inner.XMax(), inner.y, 0})};
+    std::array<Vec3, 4> corners{
+        m.MultiplyPoint({inner.x, inner.y, 0}), m.MultiplyPoint({inner.x, inner.YMax(), 0}),
+        m.MultiplyPoint({inner.XMax(), inner.YMax(), 0}), m.MultiplyPoint({inner.XMax(), inner.y, 0})};
     // Softness is in the mask's units; the clip is in screen pixels.
     Vec3 unit = m.MultiplyVector({1, 1, 0});
     Vec2 softness{soft->Softness().x * std::abs(unit.x), soft->Softness().y * std::abs(unit.y)};
     Clip(state, BoundsOf(corners), softness);
 }
 
-void Walk(GameObject& go, UiState state, const Canvas& root, const std::function<void(Graphic&, const UiState&)>& visit) {
+void Walk(GameObject& go, UiState state, const Canvas& root,
+          const std::function<void(Graphic&, const UiState&)>& visit) {
     if (!go.ActiveSelf())
         return;
     ObjectUi ui(go);
@@ -110,7 +111,8 @@ void Walk(GameObject& go, UiState state, const Canvas& root, const std::function
     }
     if (separate)
         return;
-    ui.ForEach(UIBehaviour::kCanvasGroup, [&](UIBehaviour& b) { state.group.Apply(static_cast<CanvasGroup&>(b)); });
+    ui.ForEach(UIBehaviour::kCanvasGroup,
+               [&](UIBehaviour& b) { state.group.Apply(static_cast<CanvasGroup&>(b)); });
     if (ui.Has(UIBehaviour::kGraphic)) {
         UiState own = state;
         ui.ForEach(UIBehaviour::kMask, [&](UIBehaviour& b) {
@@ -120,7 +122,8 @@ void Walk(GameObject& go, UiState state, const Canvas& root, const std::function
         ui.ForEach(UIBehaviour::kGraphic, [&](UIBehaviour& b) { visit(static_cast<Graphic&>(b), own); });
     }
     if (auto* rt = dynamic_cast<RectTransform*>(&go.GetTransform())) {
-        ui.ForEach(UIBehaviour::kMask | UIBehaviour::kRectMask, [&](UIBehaviour& b) { ApplyMask(state, b, *rt); });
+        ui.ForEach(UIBehaviour::kMask | UIBehaviour::kRectMask,
+                   [&](UIBehaviour& b) { ApplyMask(state, b, *rt); });
     }
     for (Transform* child : go.GetTransform().Children())
         Walk(child->GetGameObject(), state, root, visit);
