@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/game/content/AudioSourceFixture.h"
+#include "tests/support/AudioCallbacks.h"
 
 namespace audiotest {
 namespace {
@@ -14,93 +15,21 @@ namespace {
 constexpr double kFirstCallback = 0.01;
 constexpr double kSongSeconds = 12;
 
-// A small deterministic generator, so the same uneven patterns run every time.
-class Lcg {
-public:
-    explicit Lcg(std::uint32_t seed) : state_(seed) {}
-    double Unit() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<double>(state_ >> 8) / 16777216.0;
-    }
-    int Between(int low, int high) { return low + static_cast<int>(Unit() * (high - low + 1)); }
+using test_support::CallbackPattern;
+using test_support::Lcg;
 
-private:
-    std::uint32_t state_;
-};
-
-// How the sound card asks for blocks: each block no later than its playhead needs it, except that Stall
-// lets it run dry once for 80 ms.
-enum class Callbacks { Regular, UnevenSizes, EarlyJitter, Bursts, TinyBlocks, HugeBlocks, Stall };
 // How long the game's frames are.
 enum class Frames { At60, At120, Jittery };
 
 struct ClockCase {
     const char* name;
-    Callbacks callbacks;
+    CallbackPattern callbacks;
     Frames frames;
     double latency;
     double hardwareRate;
     double startTime;
     float playOffset;
 };
-
-struct Callback {
-    double time;
-    int frames;
-};
-
-struct Schedule {
-    std::vector<Callback> callbacks;
-    double stallAt = -1;  // engine time at which the device ran dry
-};
-
-Schedule MakeSchedule(Callbacks pattern, double hardwareRate, double duration) {
-    Schedule schedule;
-    Lcg random(7);
-    const double framesPerSecond = kRate * hardwareRate;
-    std::int64_t handed = 0;
-    double stalled = 0;
-    double last = kFirstCallback;
-    auto due = [&] { return kFirstCallback + stalled + static_cast<double>(handed) / framesPerSecond; };
-    auto add = [&](double time, int frames) {
-        last = std::max(time, last);
-        schedule.callbacks.push_back({last, frames});
-        handed += frames;
-    };
-    while (due() < duration) {
-        switch (pattern) {
-            case Callbacks::Regular:
-                add(due(), 480);
-                break;
-            case Callbacks::UnevenSizes:
-                add(due(), random.Between(16, 2048));
-                break;
-            case Callbacks::EarlyJitter:
-                add(due() - 0.004 * random.Unit(), random.Between(128, 1024));
-                break;
-            case Callbacks::Bursts: {
-                double at = due();
-                for (int k = 0; k < 4; ++k)
-                    add(at, 256);
-                break;
-            }
-            case Callbacks::TinyBlocks:
-                add(due(), 32);
-                break;
-            case Callbacks::HugeBlocks:
-                add(due() - 0.004 * random.Unit(), 4096);
-                break;
-            case Callbacks::Stall:
-                if (stalled == 0 && due() > 3.0) {
-                    schedule.stallAt = due();
-                    stalled = 0.08;
-                }
-                add(due(), 441);
-                break;
-        }
-    }
-    return schedule;
-}
 
 double NextFrameSeconds(Frames frames, Lcg& random) {
     switch (frames) {
@@ -120,7 +49,14 @@ protected:
     void SetUp() override {
         const ClockCase& c = GetParam();
         InstallAudio(false, c.latency, c.hardwareRate);
-        schedule_ = MakeSchedule(c.callbacks, c.hardwareRate, 24);
+        test_support::CallbackScheduleParams params;
+        params.sampleRate = kRate;
+        params.hardwareRate = c.hardwareRate;
+        params.firstCallback = kFirstCallback;
+        params.duration = 24;
+        params.stallAfter = 3;
+        params.seed = 7;
+        schedule_ = test_support::MakeCallbackSchedule(c.callbacks, params);
     }
 
     void StepFrame() {
@@ -143,7 +79,7 @@ protected:
         return (static_cast<double>(SoundFrameAt(onset)) + heard - static_cast<double>(onset)) / kRate;
     }
 
-    Schedule schedule_;
+    test_support::CallbackSchedule schedule_;
     size_t next_ = 0;
     Lcg frameRandom_{3};
 };
@@ -199,20 +135,22 @@ TEST_P(SongClockOnDevice, FollowsTheHeardSongAndNeverRunsBackwards) {
 
 INSTANTIATE_TEST_SUITE_P(
     CallbackPatterns, SongClockOnDevice,
-    testing::Values(ClockCase{"Regular", Callbacks::Regular, Frames::At60, 0, 1, 0, 3},
-                    ClockCase{"RegularWithLatency", Callbacks::Regular, Frames::At60, 0.02, 1, 0, 3},
-                    ClockCase{"UnevenSizes", Callbacks::UnevenSizes, Frames::At60, 0.02, 1, 1.5, 3},
-                    ClockCase{"UnevenSizesUnevenFrames", Callbacks::UnevenSizes, Frames::Jittery, 0.02, 1, 0,
-                              2},
-                    ClockCase{"EarlyJitter", Callbacks::EarlyJitter, Frames::At60, 0.03, 1, 0, 3},
-                    ClockCase{"EarlyJitterAt120", Callbacks::EarlyJitter, Frames::At120, 0.01, 1, 4.03, 1},
-                    ClockCase{"Bursts", Callbacks::Bursts, Frames::At60, 0.01, 1, 0, 3},
-                    ClockCase{"BurstsUnevenFrames", Callbacks::Bursts, Frames::Jittery, 0.01, 1, 2.25, 0.5},
-                    ClockCase{"TinyBlocks", Callbacks::TinyBlocks, Frames::At60, 0.005, 1, 0, 3},
-                    ClockCase{"HugeBlocks", Callbacks::HugeBlocks, Frames::At60, 0.1, 1, 0, 3},
-                    ClockCase{"FastSoundCard", Callbacks::UnevenSizes, Frames::At60, 0.02, 1.0002, 0, 3},
-                    ClockCase{"SlowSoundCard", Callbacks::EarlyJitter, Frames::At60, 0.02, 0.9998, 0, 3},
-                    ClockCase{"StallWhilePlaying", Callbacks::Stall, Frames::At60, 0.02, 1, 0, 1}),
+    testing::Values(
+        ClockCase{"Regular", CallbackPattern::Regular, Frames::At60, 0, 1, 0, 3},
+        ClockCase{"RegularWithLatency", CallbackPattern::Regular, Frames::At60, 0.02, 1, 0, 3},
+        // Heard later than the 60 ms lead: the clock holds instead of stepping back.
+        ClockCase{"LateOutput", CallbackPattern::Regular, Frames::At60, 0.15, 1, 0, 3},
+        ClockCase{"UnevenSizes", CallbackPattern::UnevenSizes, Frames::At60, 0.02, 1, 1.5, 3},
+        ClockCase{"UnevenSizesUnevenFrames", CallbackPattern::UnevenSizes, Frames::Jittery, 0.02, 1, 0, 2},
+        ClockCase{"EarlyJitter", CallbackPattern::EarlyJitter, Frames::At60, 0.03, 1, 0, 3},
+        ClockCase{"EarlyJitterAt120", CallbackPattern::EarlyJitter, Frames::At120, 0.01, 1, 4.03, 1},
+        ClockCase{"Bursts", CallbackPattern::Bursts, Frames::At60, 0.01, 1, 0, 3},
+        ClockCase{"BurstsUnevenFrames", CallbackPattern::Bursts, Frames::Jittery, 0.01, 1, 2.25, 0.5},
+        ClockCase{"TinyBlocks", CallbackPattern::TinyBlocks, Frames::At60, 0.005, 1, 0, 3},
+        ClockCase{"HugeBlocks", CallbackPattern::HugeBlocks, Frames::At60, 0.1, 1, 0, 3},
+        ClockCase{"FastSoundCard", CallbackPattern::UnevenSizes, Frames::At60, 0.02, 1.0002, 0, 3},
+        ClockCase{"SlowSoundCard", CallbackPattern::EarlyJitter, Frames::At60, 0.02, 0.9998, 0, 3},
+        ClockCase{"StallWhilePlaying", CallbackPattern::Stall, Frames::At60, 0.02, 1, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
