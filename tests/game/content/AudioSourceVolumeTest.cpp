@@ -81,7 +81,7 @@ TEST_F(AudioSourceVolumeTest, AGlideOutlivesThePlayersOwnTasks) {
     EXPECT_FLOAT_EQ(player->Volume(), 0.5f);
 }
 
-// Mended: the glide is hosted elsewhere, so it must end by itself once its player is gone.
+// The glide is hosted elsewhere, so it must end by itself once its player is gone.
 TEST_F(AudioSourceVolumeTest, AGlideWhosePlayerIsDestroyedDoesNothing) {
     auto* player = PlayingPlayer();
     auto* other = PlayingPlayer();
