@@ -10,13 +10,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/SettingsFile.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdl/DesktopLoop.h"
+#include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderBackend.h"
+#include "engine/sdl/SdlTtfFont.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/store/MemoryPreferenceStore.h"
 #include "engine/store/SqlitePreferenceStore.h"
+#include "engine/ui/UISystem.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/SaveManagement.h"
 #include "game/frame/StartupHooks.h"
@@ -44,6 +48,15 @@ std::unique_ptr<engine::IPreferenceStore> OpenStore(const app::Options& options)
         throw engine::SettingsError("the preference store cannot be opened: " + error);
     SaveManagement::Configure(*store, config.saveKeyText, config.saveIvText);
     return store;
+}
+
+// Texts are drawn in Noto Sans CJK TC when it is installed; otherwise the fixed-advance font stands in.
+void UseSystemFont() {
+    std::shared_ptr<engine::ui::IFont> font = engine::sdl::SdlTtfFont::OpenNotoSansCjkTc();
+    if (font)
+        engine::ui::UISystem::Current().SetDefaultFont(std::move(font));
+    else
+        engine::Log::Warning("Noto Sans CJK TC is not installed; texts use the fixed-advance font");
 }
 
 int RunHeadless(const app::Options& options) {
@@ -77,6 +90,10 @@ int RunDesktop(const app::Options& options) {
     engine::SteadyClock clock;
     engine::App app(clock);
     engine::RenderSystem::Install(app, backend);
+    UseSystemFont();
+    engine::sdl::SdlInput input(engine::InputSystem::Current());
+    input.Attach(*window);
+    app.AddPhaseHook(engine::FramePhase::EndOfFrame, [&input] { input.SyncTextInput(); });
     app.Scenes().LoadSceneNow(options.scene);
     engine::sdl::DesktopLoop loop(app, window.get(), {.maxFrames = options.frames, .afterFrame = {}});
     loop.Run();
@@ -97,6 +114,7 @@ int RunOffscreen(const app::Options& options) {
     engine::SimulatedClock clock;
     engine::App app(clock);
     engine::RenderSystem::Install(app, backend);
+    UseSystemFont();
     app.Scenes().LoadSceneNow(options.scene);
     bool written = true;
     auto writeFrame = [&](long long frame) {

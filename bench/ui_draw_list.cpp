@@ -7,6 +7,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,20 +22,28 @@ constexpr int kElements = 2000;
 constexpr int kTexts = 100;
 constexpr int kGlyphsPerText = 50;
 
-// A 1080 x 1920 screen of 2,000 rectangles in 20 masked panels of 100, and 100 one-line texts of
-// 50 glyphs each (5,000 glyphs, mixed Traditional Chinese and Latin).
+// A 1080 x 1920 screen of 2,000 images in 20 softly masked panels of 100 (every other one a sliced
+// sprite, the rest plain), and 100 one-line texts of 50 glyphs each (5,000 glyphs, mixed Traditional
+// Chinese and Latin).
 class Screen2000 {
 public:
     Screen2000() {
         GameObject* root = GameObject::Create<RectTransform>("Canvas");
         root->AddComponent<Canvas>();
         root->AddComponent<CanvasScaler>();
+        auto sprite = Sprite::Create(std::make_shared<Texture>(engine::Image(32, 32)), {0, 0, 32, 32},
+                                     {0.5f, 0.5f}, 100, {8, 8, 8, 8});
         for (int p = 0; p < 20; ++p) {
             GameObject* panel = Make(root, "panel", {1000, 90}, {0, 900.0f - p * 95});
             panel->AddComponent<RectMask2D>()->SetSoftness({4, 4});
             for (int i = 0; i < kElements / 20; ++i) {
                 GameObject* cell = Make(panel, "cell", {9, 80}, {-495.0f + i * 10, 0});
-                graphics.push_back(cell->AddComponent<Graphic>());
+                auto* image = cell->AddComponent<ui::Image>();
+                if (i % 2 == 0) {
+                    image->SetSprite(sprite);
+                    image->SetType(ImageType::Sliced);
+                }
+                graphics.push_back(image);
             }
         }
         const char* pieces[] = {"分", "數", "S", "c", "o", "r", "e", "連", "擊", "9"};

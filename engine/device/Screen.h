@@ -1,45 +1,39 @@
 #pragma once
 
-#include <memory>
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
 // A rectangle in screen pixels with the origin at the bottom-left corner and y up, the way touch
-// positions and the safe area are given.
-struct ScreenRect {
-    float x = 0, y = 0, width = 0, height = 0;
-    constexpr bool operator==(const ScreenRect&) const = default;
-};
+// positions and the safe area are given (the UI's world space on screen canvases).
+using ScreenRect = ui::Rect;
 
-// Size of the drawable screen and the part of it that no notch or rounded corner covers. The window
-// back end writes it when the window changes; tests set it directly. Read in any phase.
+// Size of the drawable screen and the part of it that no notch or rounded corner covers, as the game
+// reads them. Until a size is set it follows the render system's output (1080 x 1920 without one);
+// the window back end sets it when the window changes, tests set it directly. Read in any phase.
 class ScreenService {
 public:
-    ScreenService() = default;
-    ScreenService(int width, int height) { SetSize(width, height); }
-
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const;
+    int Height() const;
     float Dpi() const { return dpi_; }
-    // The whole screen unless a safe area was set for this size.
-    ScreenRect SafeArea() const { return safeArea_; }
-    // Bumps on every change, so scalers and layout can notice a new screen cheaply.
-    unsigned Version() const { return version_; }
+    // The whole screen unless a safe area was set for the current size.
+    ScreenRect SafeArea() const;
 
     // A new size resets the safe area to the whole screen.
     void SetSize(int width, int height);
     void SetSafeArea(ScreenRect area);
-    void SetDpi(float dpi);
+    void SetDpi(float dpi) { dpi_ = dpi; }
 
 private:
-    int width_ = 1080;
-    int height_ = 1920;
+    bool sized_ = false;
+    int width_ = 0;
+    int height_ = 0;
     float dpi_ = 326;
-    ScreenRect safeArea_{0, 0, 1080, 1920};
-    unsigned version_ = 1;
+    bool hasSafeArea_ = false;
+    ScreenRect safeArea_;
 };
 
-// The current App's screen, as the game reads it. An App without one gets a 1080 x 1920 screen.
+// The current App's screen, as the game reads it.
 struct Screen {
     static ScreenService& Current();
     static int Width() { return Current().Width(); }

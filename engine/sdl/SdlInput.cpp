@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/device/Screen.h"
 #include "engine/input/InputSystem.h"
+#include "engine/sdl/SdlWindow.h"
 
 namespace engine::sdl {
 
@@ -12,38 +15,51 @@ namespace {
 constexpr int kMouseFinger = 0;
 
 bool KeyFor(SDL_Keycode sym, KeyCode& key) {
-    switch (sym) {
-        case SDLK_BACKSPACE:
-            key = KeyCode::Backspace;
+    static const std::pair<SDL_Keycode, KeyCode> kKeys[] = {
+        {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete}, {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return},     {SDLK_LEFT, KeyCode::Left},     {SDLK_RIGHT, KeyCode::Right},
+        {SDLK_HOME, KeyCode::Home},           {SDLK_END, KeyCode::End},       {SDLK_TAB, KeyCode::Tab},
+    };
+    for (const auto& [code, mapped] : kKeys) {
+        if (code == sym) {
+            key = mapped;
             return true;
-        case SDLK_DELETE:
-            key = KeyCode::Delete;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            key = KeyCode::Return;
-            return true;
-        case SDLK_LEFT:
-            key = KeyCode::Left;
-            return true;
-        case SDLK_RIGHT:
-            key = KeyCode::Right;
-            return true;
-        case SDLK_HOME:
-            key = KeyCode::Home;
-            return true;
-        case SDLK_END:
-            key = KeyCode::End;
-            return true;
-        case SDLK_TAB:
-            key = KeyCode::Tab;
-            return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 }  // namespace
+
+SdlInput::~SdlInput() {
+    if (window_)
+        window_->RemoveEventHandler(handlerId_);
+}
+
+void SdlInput::Attach(SdlWindow& window) {
+    if (window_)
+        window_->RemoveEventHandler(handlerId_);
+    window_ = &window;
+    handlerId_ = window.AddEventHandler([this](const SDL_Event& e) { Handle(e); });
+    FollowWindowSize();
+}
+
+void SdlInput::FollowWindowSize() {
+    if (!window_)
+        return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_->Handle(), &w, &h);
+    SDL_Renderer* renderer = SDL_GetRenderer(window_->Handle());
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) {
+        pw = w;
+        ph = h;
+    }
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0)
+        return;
+    scaleX_ = static_cast<float>(pw) / static_cast<float>(w);
+    scaleY_ = static_cast<float>(ph) / static_cast<float>(h);
+    Screen::Current().SetSize(pw, ph);
+}
 
 int SdlInput::FreeId() const {
     for (int id = 0;; ++id) {
@@ -135,6 +151,9 @@ void SdlInput::Handle(const SDL_Event& event) {
             input_.PostText(event.text.text);
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ &&
+                event.window.windowID == window_->WindowId())
+                FollowWindowSize();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_.PostCancelAll();
                 mouseDown_ = false;

@@ -49,11 +49,7 @@ void Graphic::Rebuild() {
     ++meshVersion_;
 }
 
-void Graphic::OnPopulateMesh(VertexHelper& mesh) {
-    auto* rt = GetRectTransform();
-    if (!rt)
-        return;
-    Rect r = rt->GetRect();
+void Graphic::AddRectQuad(VertexHelper& mesh, const Rect& r, Vec4 uv) const {
     auto corner = [&](float x, float y, float u, float v) {
         UIVertex vert;
         vert.position = {x, y, 0};
@@ -61,8 +57,13 @@ void Graphic::OnPopulateMesh(VertexHelper& mesh) {
         vert.uv0 = {u, v};
         return vert;
     };
-    mesh.AddQuad(corner(r.x, r.YMax(), 0, 0), corner(r.XMax(), r.YMax(), 1, 0), corner(r.XMax(), r.y, 1, 1),
-                 corner(r.x, r.y, 0, 1));
+    mesh.AddQuad(corner(r.x, r.YMax(), uv.x, uv.y), corner(r.XMax(), r.YMax(), uv.z, uv.y),
+                 corner(r.XMax(), r.y, uv.z, uv.w), corner(r.x, r.y, uv.x, uv.w));
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& mesh) {
+    if (auto* rt = GetRectTransform())
+        AddRectQuad(mesh, rt->GetRect(), {0, 0, 1, 1});
 }
 
 bool Graphic::Raycast(Vec2 screenPoint) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/render/DrawList.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/VertexHelper.h"
 
@@ -88,6 +89,9 @@ public:
 protected:
     // Fills the mesh; the default is one quad over the rectangle in the graphic's colour.
     virtual void OnPopulateMesh(VertexHelper& mesh);
+    // A quad over r in the graphic's colour; uv holds the texture coordinates of its top-left (x, y)
+    // and bottom-right (z, w) corners.
+    void AddRectQuad(VertexHelper& mesh, const Rect& r, Vec4 uv) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -259,29 +259,27 @@ void Image::Filled(VertexHelper& mesh, const Rect& r) const {
                          Vertex(r, uv, {part.XMax(), part.y}), Vertex(r, uv, {part.x, part.y}));
             return;
         }
-        case FillMethod::Radial90: {
-            // From the corner, starting along the edge the clockwise sweep comes from.
-            static const Vec2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            static const float starts[4] = {90, 0, 270, 180};
-            int o = std::clamp(fillOrigin_, 0, 3);
-            Vec2 c{r.x + r.width * corners[o].x, r.y + r.height * corners[o].y};
-            float start = fillClockwise_ ? starts[o] : starts[o] - 90;
-            Radial(mesh, r, c, start, 90);
-            return;
-        }
-        case FillMethod::Radial180: {
-            static const Vec2 edges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-            static const float starts[4] = {180, 90, 0, 270};
-            int o = std::clamp(fillOrigin_, 0, 3);
-            Vec2 c{r.x + r.width * edges[o].x, r.y + r.height * edges[o].y};
-            float start = fillClockwise_ ? starts[o] : starts[o] - 180;
-            Radial(mesh, r, c, start, 180);
-            return;
-        }
+        case FillMethod::Radial90:
+        case FillMethod::Radial180:
         case FillMethod::Radial360: {
-            static const float starts[4] = {270, 0, 90, 180};
-            int o = std::clamp(fillOrigin_, 0, 3);
-            Radial(mesh, r, r.Center(), starts[o], 360);
+            // Per origin: the point the wedge turns round (fractions of the rectangle) and the angle the
+            // clockwise sweep starts at; counter-clockwise sweeps start at the other end of the range.
+            struct Pivot {
+                Vec2 at;
+                float clockwiseStart;
+            };
+            static const Pivot corners[4] = {{{0, 0}, 90}, {{0, 1}, 0}, {{1, 1}, 270}, {{1, 0}, 180}};
+            static const Pivot edges[4] = {
+                {{0.5f, 0}, 180}, {{0, 0.5f}, 90}, {{0.5f, 1}, 0}, {{1, 0.5f}, 270}};
+            static const Pivot centre[4] = {
+                {{0.5f, 0.5f}, 270}, {{0.5f, 0.5f}, 0}, {{0.5f, 0.5f}, 90}, {{0.5f, 0.5f}, 180}};
+            float range = fillMethod_ == FillMethod::Radial90    ? 90.0f
+                          : fillMethod_ == FillMethod::Radial180 ? 180.0f
+                                                                 : 360.0f;
+            const Pivot* table = range == 90 ? corners : range == 180 ? edges : centre;
+            const Pivot& p = table[std::clamp(fillOrigin_, 0, 3)];
+            float start = fillClockwise_ || range == 360 ? p.clockwiseStart : p.clockwiseStart - range;
+            Radial(mesh, r, {r.x + r.width * p.at.x, r.y + r.height * p.at.y}, start, range);
             return;
         }
     }
@@ -322,20 +320,10 @@ void Image::Radial(VertexHelper& mesh, const Rect& r, Vec2 centre, float startDe
 }
 
 void RawImage::OnPopulateMesh(VertexHelper& mesh) {
-    auto* rt = GetRectTransform();
-    if (!rt)
-        return;
-    Rect r = rt->GetRect();
-    auto corner = [&](float x, float y, float u, float v) {
-        UIVertex vert;
-        vert.position = {x, y, 0};
-        vert.color = GetColor();
-        vert.uv0 = {u, v};
-        return vert;
-    };
-    float u0 = uvRect_.x, v0 = uvRect_.y, u1 = uvRect_.x + uvRect_.width, v1 = uvRect_.y + uvRect_.height;
-    mesh.AddQuad(corner(r.x, r.YMax(), u0, v0), corner(r.XMax(), r.YMax(), u1, v0),
-                 corner(r.XMax(), r.y, u1, v1), corner(r.x, r.y, u0, v1));
+    if (auto* rt = GetRectTransform()) {
+        AddRectQuad(mesh, rt->GetRect(),
+                    {uvRect_.x, uvRect_.y, uvRect_.x + uvRect_.width, uvRect_.y + uvRect_.height});
+    }
 }
 
 }  // namespace engine::ui

@@ -121,45 +121,30 @@ void InputField::SetCharacterLimit(int limit) {
 }
 
 void InputField::SetContentType(ContentType type) {
+    struct Settings {
+        ContentType type;
+        CharacterValidation validation;
+        InputType input;
+        bool singleLine;
+    };
+    static const Settings kSettings[] = {
+        {ContentType::Standard, CharacterValidation::None, InputType::Standard, false},
+        {ContentType::IntegerNumber, CharacterValidation::Integer, InputType::Standard, false},
+        {ContentType::DecimalNumber, CharacterValidation::Decimal, InputType::Standard, false},
+        {ContentType::Alphanumeric, CharacterValidation::Alphanumeric, InputType::Standard, false},
+        {ContentType::Name, CharacterValidation::Name, InputType::Standard, false},
+        {ContentType::EmailAddress, CharacterValidation::EmailAddress, InputType::Standard, true},
+        {ContentType::Password, CharacterValidation::None, InputType::Password, true},
+        {ContentType::Pin, CharacterValidation::Integer, InputType::Password, true},
+    };
     contentType_ = type;
-    switch (type) {
-        case ContentType::Standard:
-            validation_ = CharacterValidation::None;
-            inputType_ = InputType::Standard;
-            break;
-        case ContentType::IntegerNumber:
-            validation_ = CharacterValidation::Integer;
-            inputType_ = InputType::Standard;
-            break;
-        case ContentType::DecimalNumber:
-            validation_ = CharacterValidation::Decimal;
-            inputType_ = InputType::Standard;
-            break;
-        case ContentType::Alphanumeric:
-            validation_ = CharacterValidation::Alphanumeric;
-            inputType_ = InputType::Standard;
-            break;
-        case ContentType::Name:
-            validation_ = CharacterValidation::Name;
-            inputType_ = InputType::Standard;
-            break;
-        case ContentType::EmailAddress:
-            validation_ = CharacterValidation::EmailAddress;
-            inputType_ = InputType::Standard;
+    for (const Settings& s : kSettings) {
+        if (s.type != type)
+            continue;
+        validation_ = s.validation;
+        inputType_ = s.input;
+        if (s.singleLine)
             lineType_ = LineType::SingleLine;
-            break;
-        case ContentType::Password:
-            validation_ = CharacterValidation::None;
-            inputType_ = InputType::Password;
-            lineType_ = LineType::SingleLine;
-            break;
-        case ContentType::Pin:
-            validation_ = CharacterValidation::Integer;
-            inputType_ = InputType::Password;
-            lineType_ = LineType::SingleLine;
-            break;
-        case ContentType::Custom:
-            break;
     }
     UpdateLabel();
 }

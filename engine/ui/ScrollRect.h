@@ -54,10 +54,8 @@ public:
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
 
-    void OnInitializePotentialDrag(PointerEventData& e) override {
-        velocity_ = {};
-        (void)e;
-    }
+    // A finger coming down stops the content.
+    void OnInitializePotentialDrag(PointerEventData&) override { velocity_ = {}; }
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;

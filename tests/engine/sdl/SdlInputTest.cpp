@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/device/Screen.h"
 #include "engine/input/InputSystem.h"
+#include "engine/sdl/SdlWindow.h"
 
 namespace engine::sdl {
 namespace {
@@ -119,6 +122,45 @@ TEST_F(SdlInputTest, LosingFocusCancelsEveryFinger) {
     runner.Step();
     ASSERT_EQ(input.Touches().size(), 1u);
     EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Began);
+}
+
+}  // namespace
+}  // namespace engine::sdl
+
+namespace engine::sdl {
+namespace {
+
+TEST(SdlInputWindowTest, AnAttachedWindowFeedsEventsAndSetsTheScreenSize) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    HeadlessRunner runner;
+    std::string error;
+    auto window = SdlWindow::Create(
+        {.title = "input", .size = {300, 500}, .fitToDisplay = false, .hidden = true}, error);
+    ASSERT_NE(window, nullptr) << error;
+    {
+        SdlInput input(InputSystem::Current());
+        input.Attach(*window);
+        EXPECT_EQ(Screen::Width(), window->Size().width);
+        EXPECT_EQ(Screen::Height(), window->Size().height);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 10;
+        e.button.y = 20;
+        window->Dispatch(e);
+        runner.Step();
+        ASSERT_EQ(InputSystem::Current().Touches().size(), 1u);
+        EXPECT_EQ(InputSystem::Current().Touches()[0].position,
+                  (Vec2{10, static_cast<float>(window->Size().height - 20)}));
+    }
+    // Detached with the input gone: the window's events reach nothing.
+    SDL_Event up{};
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.button = SDL_BUTTON_LEFT;
+    window->Dispatch(up);
+    runner.Step();
+    EXPECT_EQ(InputSystem::Current().Touches().size(), 1u);
+    EXPECT_EQ(InputSystem::Current().Touches()[0].phase, TouchPhase::Stationary);
 }
 
 }  // namespace

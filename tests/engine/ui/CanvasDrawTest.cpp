@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 

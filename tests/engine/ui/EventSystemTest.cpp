@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/PointerEventTrigger.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "UiTestSupport.h"
 #include "engine/ui/Image.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/ui/InputField.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 

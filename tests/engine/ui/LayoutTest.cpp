@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 

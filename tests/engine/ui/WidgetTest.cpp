@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace uitest;
 
