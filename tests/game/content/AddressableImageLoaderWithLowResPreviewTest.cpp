@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/UISystem.h"
 #include "game/content/AddressableImageLoaderWithLowResPreview.h"
 #include "tests/game/content/ImageLoaderFixture.h"
 
@@ -81,6 +82,22 @@ TEST_F(PreviewLoaderTest, ACrossFadeFadesThePlaceholderOverlayOutOverTheFullImag
     runner_.Steps(30);
     ASSERT_TRUE(loader->Loading());
     EXPECT_NEAR(ImageOf(overlay)->GetColor().a, 0.5f, 1e-3);
+    // Drawn after (in front of) the full image, half faded, with the placeholder's texture.
+    const auto& commands = engine::ui::UISystem::Current().LastDrawList().Commands();
+    const engine::DrawCommand* under = nullptr;
+    const engine::DrawCommand* over = nullptr;
+    for (const auto& command : commands) {
+        if (command.sourceId == loader->GetGameObject().InstanceId())
+            under = &command;
+        else if (command.sourceId == overlay->GetGameObject().InstanceId())
+            over = &command;
+    }
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(over, nullptr);
+    EXPECT_LT(under, over);
+    EXPECT_EQ(under->texture, spriteAHiRes_->GetTexture());
+    EXPECT_EQ(over->texture, spriteA_->GetTexture());
+    EXPECT_NEAR(over->vertices.at(0).color.a, 0.5f, 0.02f);
 
     ASSERT_TRUE(runner_.RunUntil([&] { return !loader->Loading(); }, 40));
     EXPECT_EQ(loader->NewImage(), nullptr);
