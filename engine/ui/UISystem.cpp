@@ -1,0 +1,185 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiWalk.h"
+#include "engine/ui/text/FixedAdvanceFont.h"
+
+namespace engine::ui {
+
+UISystem& UISystem::Current() {
+    App& app = App::Current();
+    if (auto* ui = app.Services().Get<UISystem>())
+        return *ui;
+    auto ui = std::make_shared<UISystem>();
+    app.Services().Set<UISystem>(ui);
+    UISystem* raw = ui.get();
+    app.AddPhaseHook(FramePhase::UiEvents, [raw] {
+        if (EventSystem* events = raw->CurrentEventSystem())
+            events->Process();
+    });
+    app.AddPhaseHook(FramePhase::Layout, [raw] { raw->UpdateLayout(); });
+    app.AddPhaseHook(FramePhase::Draw, [raw] { raw->Draw(); });
+    return *raw;
+}
+
+UISystem* UISystem::Find() {
+    App* app = App::CurrentOrNull();
+    return app ? app->Services().Get<UISystem>() : nullptr;
+}
+
+std::uint64_t UISystem::RegisterCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
+    return nextSequence_++;
+}
+
+void UISystem::UnregisterCanvas(Canvas* canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+}
+
+std::vector<Canvas*> UISystem::SortingCanvases() const {
+    std::vector<std::pair<std::int64_t, Canvas*>> keyed;
+    for (Canvas* c : canvases_) {
+        if (c->IsActiveAndEnabled() && c->IsSortingRoot())
+            keyed.emplace_back(c->SortKey(), c);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second->EnableSequence() < b.second->EnableSequence();
+    });
+    std::vector<Canvas*> out;
+    out.reserve(keyed.size());
+    for (auto& [key, c] : keyed)
+        out.push_back(c);
+    return out;
+}
+
+void UISystem::MarkLayoutRoot(RectTransform& root) {
+    if (rebuildingLayout_)
+        return;
+    for (const auto& r : layoutRoots_) {
+        if (r.Get() == &root)
+            return;
+    }
+    layoutRoots_.emplace_back(&root);
+}
+
+void UISystem::RebuildLayouts() {
+    if (layoutRoots_.empty())
+        return;
+    std::vector<Ref<RectTransform>> roots;
+    roots.swap(layoutRoots_);
+    auto depth = [](const Ref<RectTransform>& r) {
+        int d = 0;
+        for (const Transform* t = r.Get(); t; t = t->Parent())
+            ++d;
+        return d;
+    };
+    // Outer layouts first: inner ones then see their final sizes.
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const auto& a, const auto& b) { return depth(a) < depth(b); });
+    rebuildingLayout_ = true;
+    for (const auto& r : roots) {
+        if (RectTransform* rt = r.Get(); rt && rt->GetGameObject().ActiveInHierarchy())
+            LayoutRebuilder::Rebuild(*rt);
+    }
+    rebuildingLayout_ = false;
+}
+
+void UISystem::UpdateLayout() {
+    for (Canvas* c : std::vector<Canvas*>(canvases_)) {
+        if (!c->IsActiveAndEnabled() || !c->IsRootCanvas())
+            continue;
+        auto* scaler = c->GetGameObject().GetComponent<CanvasScaler>();
+        if (scaler && scaler->IsActiveAndEnabled())
+            scaler->Handle();
+        else
+            c->FitToScreen();
+    }
+    RebuildLayouts();
+}
+
+IFont& UISystem::DefaultFont() {
+    if (!defaultFont_)
+        defaultFont_ = std::make_shared<FixedAdvanceFont>();
+    return *defaultFont_;
+}
+
+void UISystem::BuildDrawList(DrawList& out) {
+    CanvasRenderer renderer(out);
+    auto canvases = SortingCanvases();
+    // Every mesh is rebuilt before any is drawn: a text that grows the glyph atlas moves the glyphs
+    // of texts built before it, which then rebuild in the drawing pass.
+    for (Canvas* c : canvases)
+        renderer.PrepareCanvas(*c);
+    for (Canvas* c : canvases)
+        renderer.DrawCanvas(*c);
+}
+
+void UISystem::Draw() {
+    if (auto* shared = App::Current().Services().Get<DrawList>()) {
+        BuildDrawList(*shared);
+        return;
+    }
+    drawList_.Clear();
+    BuildDrawList(drawList_);
+}
+
+std::vector<RaycastResult> UISystem::RaycastAll(Vec2 screenPoint) const {
+    std::vector<RaycastResult> hits;
+    int depth = 0;
+    for (Canvas* c : SortingCanvases()) {
+        bool casts = false;
+        for (Canvas* k = c; k && !casts; k = k->ParentCanvas()) {
+            auto* raycaster = k->GetGameObject().GetComponent<GraphicRaycaster>();
+            casts = raycaster && raycaster->IsActiveAndEnabled();
+        }
+        if (!casts)
+            continue;
+        std::int64_t key = c->SortKey();
+        WalkCanvas(*c, [&](Graphic& g, const UiState& state) {
+            ++depth;
+            if (!g.RaycastTarget() || !state.group.blocksRaycasts)
+                return;
+            if (state.clipped && !state.clip.Contains(screenPoint))
+                return;
+            if (!g.Raycast(screenPoint))
+                return;
+            hits.push_back({Ref<GameObject>(&g.GetGameObject()), &g, c, key, depth, screenPoint});
+        });
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sortKey != b.sortKey)
+            return a.sortKey > b.sortKey;
+        return a.depth > b.depth;
+    });
+    return hits;
+}
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+void UISystem::PushEventSystem(EventSystem* system) {
+    RemoveEventSystem(system);
+    eventSystems_.push_back(system);
+}
+
+void UISystem::RemoveEventSystem(EventSystem* system) {
+    eventSystems_.erase(std::remove(eventSystems_.begin(), eventSystems_.end(), system), eventSystems_.end());
+}
+
+}  // namespace engine::ui
