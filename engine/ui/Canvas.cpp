@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -43,13 +45,34 @@ void Canvas::SetScaleFactor(float factor) {
         FitToScreen();
 }
 
-std::int64_t Canvas::SortKey() {
+DrawOrder Canvas::Order(const DrawContext* context) {
     Canvas* root = RootCanvas();
-    // Overlays draw after every camera; camera canvases draw in their camera's band.
-    std::int64_t band = root->renderMode_ == RenderMode::ScreenSpaceOverlay
-                            ? (std::int64_t{1} << 40)
-                            : (static_cast<std::int64_t>(root->cameraDepth_) << 24);
-    return band + SortingCanvas()->sortingOrder_;
+    Canvas* sorting = SortingCanvas();
+    DrawOrder order{DrawOrder::kOverlayStage, sorting->sortingLayer_, sorting->sortingOrder_, 0};
+    Camera* camera = root->renderMode_ == RenderMode::ScreenSpaceCamera ? root->worldCamera_.Get() : nullptr;
+    if (!camera)
+        return order;
+    int stage = -1;
+    if (context) {
+        if (const CameraView* view = context->Find(camera))
+            stage = view->stage;
+    } else {
+        auto cameras = Camera::AllCameras();
+        auto it = std::find(cameras.begin(), cameras.end(), camera);
+        if (it != cameras.end())
+            stage = std::min(static_cast<int>(it - cameras.begin()), DrawOrder::kLastCameraStage);
+    }
+    if (stage >= 0) {
+        order.stage = stage;
+        order.tail = DrawOrder::TailForDistance(root->planeDistance_);
+    }
+    return order;
+}
+
+std::int64_t Canvas::SortKey() {
+    DrawOrder order = Order();
+    order.tail = 0;
+    return order.Key();
 }
 
 void Canvas::FitToScreen() {

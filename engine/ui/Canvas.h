@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
+#include "engine/render/Camera.h"
+#include "engine/render/DrawContributor.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
 
-// Overlay canvases draw above everything the cameras draw; camera canvases draw with their camera
-// (ordered by its depth). Both cover the whole screen and use screen pixels, bottom-left origin,
-// as their world space.
+// Overlay canvases draw above everything the cameras draw; camera canvases draw in their camera's
+// stage, at the plane distance in front of it (a camera canvas without a drawing camera draws as an
+// overlay). Both cover the whole screen and use screen pixels, bottom-left origin, as their world
+// space.
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 // A root of UI drawing. A root canvas sizes its rectangle to the screen divided by its scale factor
@@ -16,15 +19,19 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 // it overrides sorting, in which case it sorts on its own sorting order.
 class Canvas : public UIBehaviour {
 public:
+    unsigned UiRoles() const override { return kCanvas; }
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     bool OverrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool value) { overrideSorting_ = value; }
-    // Depth of the camera a camera canvas draws with; higher draws later.
-    int CameraDepth() const { return cameraDepth_; }
-    void SetCameraDepth(int depth) { cameraDepth_ = depth; }
+    int SortingLayer() const { return sortingLayer_; }
+    void SetSortingLayer(int layer) { sortingLayer_ = layer; }
+    Camera* WorldCamera() const { return worldCamera_.Get(); }
+    void SetWorldCamera(Camera* camera) { worldCamera_ = Ref<Camera>(camera); }
+    float PlaneDistance() const { return planeDistance_; }
+    void SetPlaneDistance(float d) { planeDistance_ = d; }
 
     // Canvas units to screen pixels; nested canvases use their root's.
     float ScaleFactor() const;
@@ -40,7 +47,11 @@ public:
     bool IsSortingRoot() const { return IsRootCanvas() || overrideSorting_; }
     // The canvas that sorts this one: itself when it is a sorting root.
     Canvas* SortingCanvas();
-    // Render-mode band, camera depth and sorting order folded into one draw-list key.
+    // Where the canvas draws: the overlay stage or its camera's, its sorting layer and order, and
+    // (camera canvases) its plane distance. context names the cameras drawing this frame; without one
+    // the enabled cameras count.
+    DrawOrder Order(const DrawContext* context = nullptr);
+    // The order as one key without the tail: what ranks canvases for drawing and ray casts.
     std::int64_t SortKey();
 
     // Sets a root canvas's rectangle from the screen size and the scale factor.
@@ -55,7 +66,9 @@ private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
-    int cameraDepth_ = 0;
+    int sortingLayer_ = 0;
+    Ref<Camera> worldCamera_;
+    float planeDistance_ = 100;
     float scaleFactor_ = 1;
     float referencePixelsPerUnit_ = 100;
     std::uint64_t enableSequence_ = 0;

@@ -6,17 +6,19 @@
 
 namespace engine::ui {
 
+void GroupState::Apply(const CanvasGroup& g) {
+    if (g.IgnoreParentGroups())
+        *this = GroupState{};
+    alpha *= g.Alpha();
+    interactable = interactable && g.Interactable();
+    blocksRaycasts = blocksRaycasts && g.BlocksRaycasts();
+}
+
 void GroupState::Apply(const GameObject& object) {
     for (auto& c : object.Components()) {
         auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || !g->IsActiveAndEnabled())
-            continue;
-        if (g->IgnoreParentGroups()) {
-            *this = GroupState{};
-        }
-        alpha *= g->Alpha();
-        interactable = interactable && g->Interactable();
-        blocksRaycasts = blocksRaycasts && g->BlocksRaycasts();
+        if (g && g->IsActiveAndEnabled())
+            Apply(*g);
     }
 }
 

@@ -8,6 +8,7 @@ namespace engine::ui {
 // and, up to and including a group that ignores its parents.
 class CanvasGroup : public UIBehaviour {
 public:
+    unsigned UiRoles() const override { return kCanvasGroup; }
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = alpha; }
     bool Interactable() const { return interactable_; }
@@ -32,6 +33,7 @@ struct GroupState {
 
     // Folds in the active groups on one object (the walk goes from the top down).
     void Apply(const GameObject& object);
+    void Apply(const CanvasGroup& group);
     // The state of an object, walking up from it.
     static GroupState Of(const GameObject& object);
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/device/Screen.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -19,22 +19,35 @@ bool Overlaps(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-CanvasRenderer::CanvasRenderer(DrawList& out)
-    : out_(out), screenHeight_(static_cast<float>(Screen::Height())) {}
-
-void CanvasRenderer::PrepareCanvas(Canvas& canvas) {
-    WalkCanvas(canvas, [](Graphic& g, const UiState&) {
-        g.PrepareForDraw();
-        g.Rebuild();
+void CanvasRenderer::DrawCanvas(Canvas& canvas, DrawOrder order) {
+    bool overlay = order.stage == DrawOrder::kOverlayStage;
+    WalkCanvas(canvas, [&](Graphic& g, const UiState& state) {
+        if (!state.drawOwnGraphic)
+            return;
+        if (overlay)
+            order.tail = sequence_ < DrawOrder::kMaxTail ? ++sequence_ : DrawOrder::kMaxTail;
+        DrawGraphic(g, state, order.Key());
     });
 }
 
-void CanvasRenderer::DrawCanvas(Canvas& canvas) {
-    std::int64_t key = canvas.SortKey();
-    WalkCanvas(canvas, [&](Graphic& g, const UiState& state) {
-        if (state.drawOwnGraphic)
-            DrawGraphic(g, state, key);
-    });
+void CanvasRenderer::AppendPage(DrawCommand& cmd, int page, const std::vector<UIVertex>& verts,
+                                const std::vector<std::uint32_t>& indices, const Mat4& m, Color mul) const {
+    std::vector<std::int32_t> remap(verts.size(), -1);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= verts.size() || indices[i + 1] >= verts.size() || indices[i + 2] >= verts.size() ||
+            verts[indices[i]].page != page)
+            continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::uint32_t src = indices[i + k];
+            if (remap[src] < 0) {
+                const UIVertex& v = verts[src];
+                Vec3 w = m.MultiplyPoint(v.position);
+                remap[src] = static_cast<std::int32_t>(cmd.vertices.size());
+                cmd.vertices.push_back({{w.x, screenHeight_ - w.y}, v.color * mul, v.uv0});
+            }
+            cmd.indices.push_back(static_cast<std::uint32_t>(remap[src]));
+        }
+    }
 }
 
 void CanvasRenderer::DrawGraphic(Graphic& graphic, const UiState& state, std::int64_t sortKey) {
@@ -89,28 +102,14 @@ void CanvasRenderer::DrawGraphic(Graphic& graphic, const UiState& state, std::in
                     indices[i + 2] < verts.size())
                     cmd.indices.insert(cmd.indices.end(), {indices[i], indices[i + 1], indices[i + 2]});
             }
-            if (!cmd.indices.empty())
-                out_.Add(std::move(cmd));
+        } else {
+            AppendPage(cmd, page, verts, indices, m, mul);
+        }
+        if (cmd.indices.empty())
             return;
-        }
-        std::vector<std::int32_t> remap(verts.size(), -1);
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            if (indices[i] >= verts.size() || indices[i + 1] >= verts.size() ||
-                indices[i + 2] >= verts.size() || verts[indices[i]].page != page)
-                continue;
-            for (std::size_t k = 0; k < 3; ++k) {
-                std::uint32_t src = indices[i + k];
-                if (remap[src] < 0) {
-                    const UIVertex& v = verts[src];
-                    Vec3 w = m.MultiplyPoint(v.position);
-                    remap[src] = static_cast<std::int32_t>(cmd.vertices.size());
-                    cmd.vertices.push_back({{w.x, screenHeight_ - w.y}, v.color * mul, v.uv0});
-                }
-                cmd.indices.push_back(static_cast<std::uint32_t>(remap[src]));
-            }
-        }
-        if (!cmd.indices.empty())
-            out_.Add(std::move(cmd));
+        if (const auto& material = graphic.GetMaterial())
+            material->Apply(cmd);
+        out_.Add(std::move(cmd));
     };
 
     int firstPage = verts.front().page;

@@ -34,6 +34,7 @@ public:
 // the latest when the canvas is drawn), runs the mesh modifiers, and is drawn in hierarchy order.
 class Graphic : public UIBehaviour {
 public:
+    unsigned UiRoles() const override { return kGraphic; }
     Color GetColor() const { return color_; }
     void SetColor(Color c);
     bool RaycastTarget() const { return raycastTarget_; }

@@ -8,6 +8,7 @@ namespace engine::ui {
 // own object is drawn only when showMaskGraphic is set, and still catches ray casts.
 class Mask : public UIBehaviour {
 public:
+    unsigned UiRoles() const override { return kMask; }
     bool ShowMaskGraphic() const { return showMaskGraphic_; }
     void SetShowMaskGraphic(bool value) { showMaskGraphic_ = value; }
 
@@ -20,6 +21,7 @@ private:
 // Children entirely outside are not drawn.
 class RectMask2D : public UIBehaviour {
 public:
+    unsigned UiRoles() const override { return kRectMask; }
     Vec4 Padding() const { return padding_; }
     void SetPadding(Vec4 padding) { padding_ = padding; }
     Vec2 Softness() const { return softness_; }

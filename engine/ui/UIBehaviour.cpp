@@ -6,7 +6,12 @@
 namespace engine::ui {
 
 RectTransform* UIBehaviour::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    // An object's transform never changes kind, so one look is enough.
+    if (!rectTransformKnown_) {
+        rectTransform_ = dynamic_cast<RectTransform*>(&GetTransform());
+        rectTransformKnown_ = true;
+    }
+    return rectTransform_;
 }
 
 }  // namespace engine::ui

@@ -5,6 +5,9 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/Screen.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
@@ -118,22 +121,47 @@ IFont& UISystem::DefaultFont() {
     return *defaultFont_;
 }
 
-void UISystem::BuildDrawList(DrawList& out) {
-    CanvasRenderer renderer(out);
+UISystem::UISystem() {
+    RenderRegistry::AddContributor(this);
+}
+
+UISystem::~UISystem() {
+    RenderRegistry::RemoveContributor(this);
+}
+
+void UISystem::Build(DrawList& out, float screenHeight, const DrawContext* context) {
     auto canvases = SortingCanvases();
-    // Every mesh is rebuilt before any is drawn: a text that grows the glyph atlas moves the glyphs
-    // of texts built before it, which then rebuild in the drawing pass.
-    for (Canvas* c : canvases)
-        renderer.PrepareCanvas(*c);
-    for (Canvas* c : canvases)
-        renderer.DrawCanvas(*c);
+    std::size_t start = out.Commands().size();
+    // A text that grows the glyph atlas moves the glyphs of texts drawn before it; then the canvases
+    // are drawn again, and the stale texts rebuild (growth is rare and settles at once).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CanvasRenderer renderer(out, screenHeight);
+        std::uint64_t generation = atlas_.UvGeneration();
+        for (Canvas* c : canvases)
+            renderer.DrawCanvas(*c, c->Order(context));
+        if (atlas_.UvGeneration() == generation)
+            break;
+        auto& commands = out.MutableCommands();
+        commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(start), commands.end());
+    }
+}
+
+void UISystem::BuildDrawList(DrawList& out) {
+    Build(out, static_cast<float>(Screen::Height()), nullptr);
+}
+
+void UISystem::ContributeDraw(DrawContext& context) {
+    scratch_.Clear();
+    Build(scratch_, static_cast<float>(context.Screen().height), &context);
+    for (DrawCommand& cmd : scratch_.MutableCommands())
+        context.Add(std::move(cmd));
+    scratch_.Clear();
 }
 
 void UISystem::Draw() {
-    if (auto* shared = App::Current().Services().Get<DrawList>()) {
-        BuildDrawList(*shared);
+    // A render system asks for the commands itself.
+    if (RenderSystem::Current())
         return;
-    }
     drawList_.Clear();
     BuildDrawList(drawList_);
 }

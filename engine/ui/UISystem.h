@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawContributor.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/text/GlyphAtlas.h"
 
@@ -30,9 +31,15 @@ struct RaycastResult {
 // The UI's part of each frame, installed in the current App on first use: in the UiEvents phase the
 // current event system handles the touches; in the Layout phase the root canvases are scaled to the
 // screen and the layouts marked dirty rebuilt; in the Draw phase every canvas adds its commands to
-// the draw list.
-class UISystem {
+// the render system's draw list (as a draw contributor), or, without a render system, to a list of
+// its own.
+class UISystem : public IDrawContributor {
 public:
+    UISystem();
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
     static UISystem& Current();
     // The current App's UI system if one was installed (null while none or no App exists).
     static UISystem* Find();
@@ -50,9 +57,11 @@ public:
     // Scalers, canvas rectangles and layout: what the Layout phase runs.
     void UpdateLayout();
 
-    // Adds every canvas's draw commands; what the Draw phase runs.
+    // Adds every canvas's commands for the current screen, unsorted (tests and benchmarks).
     void BuildDrawList(DrawList& out);
-    // The commands of the last Draw phase when no DrawList service takes them.
+    // The render system's call in its Draw phase.
+    void ContributeDraw(DrawContext& context) override;
+    // Without a render system: the commands of the last Draw phase, unsorted.
     const DrawList& LastDrawList() const { return drawList_; }
 
     // Graphics under a screen point (bottom-left origin), topmost first. Only canvases with a
@@ -72,6 +81,7 @@ public:
 
 private:
     void Draw();
+    void Build(DrawList& out, float screenHeight, const DrawContext* context);
 
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
@@ -79,6 +89,7 @@ private:
     std::vector<Ref<RectTransform>> layoutRoots_;
     bool rebuildingLayout_ = false;
     DrawList drawList_;
+    DrawList scratch_;
     std::shared_ptr<IFont> defaultFont_;
     GlyphAtlas atlas_;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/UiWalk.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -36,28 +37,91 @@ void Clip(UiState& state, const Rect& rect, Vec2 softness) {
     state.clipped = true;
 }
 
-void Walk(GameObject& go, UiState state, Canvas& root,
-          const std::function<void(Graphic&, const UiState&)>& visit) {
-    if (!go.ActiveInHierarchy())
-        return;
-    if (&go != &root.GetGameObject()) {
-        if (auto* nested = go.GetComponent<Canvas>();
-            nested && nested->IsActiveAndEnabled() && nested->IsSortingRoot())
+// The enabled UI components of one object of an active hierarchy, cast once per walk.
+class ObjectUi {
+public:
+    explicit ObjectUi(const GameObject& go) {
+        const Component* transform = &go.GetTransform();
+        for (auto& c : go.Components()) {
+            if (c.get() == transform || !c->Enabled())
+                continue;
+            auto* b = dynamic_cast<UIBehaviour*>(c.get());
+            if (!b || b->UiRoles() == 0)
+                continue;
+            roles_ |= b->UiRoles();
+            if (count_ < inline_.size())
+                inline_[count_++] = b;
+            else
+                overflow_.push_back(b);
+        }
+    }
+    bool Has(unsigned role) const { return (roles_ & role) != 0; }
+    template <class F>
+    void ForEach(unsigned role, F f) const {
+        if (!Has(role))
             return;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (inline_[i]->UiRoles() & role)
+                f(*inline_[i]);
+        }
+        for (UIBehaviour* b : overflow_) {
+            if (b->UiRoles() & role)
+                f(*b);
+        }
     }
-    state.group.Apply(go);
-    UiState own = state;
-    for (auto& c : go.Components()) {
-        auto* mask = dynamic_cast<Mask*>(c.get());
-        if (mask && mask->IsActiveAndEnabled() && !mask->ShowMaskGraphic())
-            own.drawOwnGraphic = false;
+
+private:
+    std::array<UIBehaviour*, 6> inline_{};
+    std::size_t count_ = 0;
+    std::vector<UIBehaviour*> overflow_;
+    unsigned roles_ = 0;
+};
+
+void ApplyMask(UiState& state, const UIBehaviour& mask, const RectTransform& rt) {
+    if (dynamic_cast<const Mask*>(&mask)) {
+        Clip(state, WorldBounds(rt), {});
+        return;
     }
-    for (auto& c : go.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->IsActiveAndEnabled())
-            visit(*g, own);
+    auto* soft = dynamic_cast<const RectMask2D*>(&mask);
+    if (!soft)
+        return;
+    Rect r = rt.GetRect();
+    Vec4 pad = soft->Padding();
+    Rect inner{r.x + pad.x, r.y + pad.y, std::max(0.0f, r.width - pad.x - pad.z),
+               std::max(0.0f, r.height - pad.y - pad.w)};
+    const Mat4& m = rt.LocalToWorld();
+    std::array<Vec3, 4> corners{m.MultiplyPoint({inner.x, inner.y, 0}), m.MultiplyPoint({inner.x, inner.YMax(), 0}),
+                                m.MultiplyPoint({inner.XMax(), inner.YMax(), 0}),
+                                m.MultiplyPoint({inner.XMax(), inner.y, 0})};
+    // Softness is in the mask's units; the clip is in screen pixels.
+    Vec3 unit = m.MultiplyVector({1, 1, 0});
+    Vec2 softness{soft->Softness().x * std::abs(unit.x), soft->Softness().y * std::abs(unit.y)};
+    Clip(state, BoundsOf(corners), softness);
+}
+
+void Walk(GameObject& go, UiState state, const Canvas& root, const std::function<void(Graphic&, const UiState&)>& visit) {
+    if (!go.ActiveSelf())
+        return;
+    ObjectUi ui(go);
+    bool separate = false;
+    if (&go != &root.GetGameObject()) {
+        ui.ForEach(UIBehaviour::kCanvas,
+                   [&](UIBehaviour& b) { separate = separate || static_cast<Canvas&>(b).IsSortingRoot(); });
     }
-    state.ApplyMasks(go);
+    if (separate)
+        return;
+    ui.ForEach(UIBehaviour::kCanvasGroup, [&](UIBehaviour& b) { state.group.Apply(static_cast<CanvasGroup&>(b)); });
+    if (ui.Has(UIBehaviour::kGraphic)) {
+        UiState own = state;
+        ui.ForEach(UIBehaviour::kMask, [&](UIBehaviour& b) {
+            if (!static_cast<Mask&>(b).ShowMaskGraphic())
+                own.drawOwnGraphic = false;
+        });
+        ui.ForEach(UIBehaviour::kGraphic, [&](UIBehaviour& b) { visit(static_cast<Graphic&>(b), own); });
+    }
+    if (auto* rt = dynamic_cast<RectTransform*>(&go.GetTransform())) {
+        ui.ForEach(UIBehaviour::kMask | UIBehaviour::kRectMask, [&](UIBehaviour& b) { ApplyMask(state, b, *rt); });
+    }
     for (Transform* child : go.GetTransform().Children())
         Walk(child->GetGameObject(), state, root, visit);
 }
@@ -73,25 +137,9 @@ void UiState::ApplyMasks(const GameObject& object) {
     if (!rt)
         return;
     for (auto& c : object.Components()) {
-        if (!c->IsActiveAndEnabled())
-            continue;
-        if (dynamic_cast<Mask*>(c.get())) {
-            Clip(*this, WorldBounds(*rt), {});
-        } else if (auto* soft = dynamic_cast<RectMask2D*>(c.get())) {
-            Rect r = rt->GetRect();
-            Vec4 pad = soft->Padding();
-            Rect inner{r.x + pad.x, r.y + pad.y, std::max(0.0f, r.width - pad.x - pad.z),
-                       std::max(0.0f, r.height - pad.y - pad.w)};
-            const Mat4& m = rt->LocalToWorld();
-            std::array<Vec3, 4> corners{m.MultiplyPoint({inner.x, inner.y, 0}),
-                                        m.MultiplyPoint({inner.x, inner.YMax(), 0}),
-                                        m.MultiplyPoint({inner.XMax(), inner.YMax(), 0}),
-                                        m.MultiplyPoint({inner.XMax(), inner.y, 0})};
-            // Softness is in the mask's units; the clip is in screen pixels.
-            Vec3 unit = m.MultiplyVector({1, 1, 0});
-            Vec2 softness{soft->Softness().x * std::abs(unit.x), soft->Softness().y * std::abs(unit.y)};
-            Clip(*this, BoundsOf(corners), softness);
-        }
+        auto* b = dynamic_cast<UIBehaviour*>(c.get());
+        if (b && b->IsActiveAndEnabled() && (b->UiRoles() & (UIBehaviour::kMask | UIBehaviour::kRectMask)))
+            ApplyMask(*this, *b, *rt);
     }
 }
 
@@ -110,6 +158,8 @@ UiState UiState::Of(const GameObject& object) {
 
 void WalkCanvas(Canvas& canvas, const std::function<void(Graphic&, const UiState&)>& visit) {
     GameObject& go = canvas.GetGameObject();
+    if (!go.ActiveInHierarchy())
+        return;
     UiState start = go.Parent() ? UiState::Of(*go.Parent()) : UiState{};
     if (go.Parent())
         start.ApplyMasks(*go.Parent());
