@@ -11,15 +11,9 @@ using engine::Screen;
 using engine::Vec2;
 using engine::ui::RectTransform;
 
-// Our canvases draw with the camera whose depth they carry.
 void CanvasCameraSetter::Awake() {
-    if (!canvas || !GameManager::Instance)
-        return;
-    engine::Camera* camera = GameManager::Instance->mainCamera.Get();
-    if (!camera)
-        return;
-    canvas->SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
-    canvas->SetCameraDepth(static_cast<int>(camera->Depth()));
+    if (canvas && GameManager::Instance)
+        canvas->SetWorldCamera(GameManager::Instance->mainCamera.Get());
 }
 
 void CanvasScaleControl::Update() {
