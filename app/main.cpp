@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/crypto/Guid.h"
 #include "engine/device/SettingsFile.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/sdl/DesktopLoop.h"
@@ -30,11 +31,26 @@ std::string SceneList() {
     return list.empty() ? "  (none)\n" : list;
 }
 
+std::string RandomKeyText(std::size_t length) {
+    std::string guid;
+    while (guid.size() < length) {
+        for (char c : engine::crypto::NewGuid()) {
+            if (c != '-')
+                guid.push_back(c);
+        }
+    }
+    return guid.substr(0, length);
+}
+
 // Reads the settings file and opens the player's store; without a settings file the game runs with
 // an empty in-memory store (development scenes only).
 std::unique_ptr<engine::IPreferenceStore> OpenStore(const app::Options& options, app::HostPaths& paths) {
-    if (options.settingsFile.empty())
-        return std::make_unique<engine::MemoryPreferenceStore>();
+    if (options.settingsFile.empty()) {
+        // Nothing persists in this store, so a key made for this run alone serves.
+        auto store = std::make_unique<engine::MemoryPreferenceStore>();
+        SaveManagement::Configure(*store, RandomKeyText(32), RandomKeyText(16));
+        return store;
+    }
     GameConfig config = GameConfig::FromSettings(engine::SettingsFile::Load(options.settingsFile));
     std::filesystem::create_directories(config.dataDir);
     std::string error;
