@@ -1,7 +1,11 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/scenes/UiGallery.h"
+
 namespace scenes {
 
-void RegisterGameScenes() {}
+void RegisterGameScenes() {
+    RegisterUiGallery();
+}
 
 }  // namespace scenes
