@@ -160,10 +160,10 @@ int main(int argc, char** argv) {
         std::printf("%s", SceneList().c_str());
         return 0;
     }
-    if (options.scene.empty() || !engine::SceneRegistry::Has(options.scene)) {
-        std::fprintf(stderr, "%s\nScenes that exist:\n%s",
-                     options.scene.empty() ? "No scene given (--scene NAME)."
-                                           : ("There is no scene named \"" + options.scene + "\".").c_str(),
+    if (options.scene.empty())
+        options.scene = scenes::FirstScene();
+    if (!engine::SceneRegistry::Has(options.scene)) {
+        std::fprintf(stderr, "There is no scene named \"%s\".\nScenes that exist:\n%s", options.scene.c_str(),
                      SceneList().c_str());
         return 2;
     }

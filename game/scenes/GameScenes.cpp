@@ -8,4 +8,9 @@ void RegisterGameScenes() {
     RegisterUiGallery();
 }
 
+// The game's own start-up scene does not exist yet; the gallery is what there is to see.
+const char* FirstScene() {
+    return kUiGalleryScene;
+}
+
 }  // namespace scenes
