@@ -60,7 +60,7 @@ TEST_F(ServerTest, RoutesAddedWhileRunningAnswer) {
     HttpRequest request;
     request.method = HttpMethod::Post;
     request.url = server.BaseUrl() + "/late";
-    request.body = "x";
+    request.body = std::string(1, 'x');  // GCC 12 misreports the literal assignment (-Wrestrict)
     EXPECT_EQ(test_support::Exchange(client, request).body, "got x");
 }
 
