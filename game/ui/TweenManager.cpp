@@ -68,6 +68,16 @@ bool TweenManagerCore::Executes(TweenCore* tween) {
     return tween->Variant() == TweenVariant::Game || static_cast<int>(tween->tweenType) <= 10;
 }
 
+void TweenManagerCore::TakeOver(std::function<void(TweenCore*)>& entry) {
+    BuildTracks();
+    engine::Ref<TweenManagerCore> self(this);
+    entry = [self](TweenCore* tween) {
+        if (self)
+            self->AddTweenToWaitingList(tween);
+    };
+    engine::GameObject::DontDestroyOnLoad(&GetGameObject());
+}
+
 void TweenManagerCore::BuildTracks() {
     // A manager with no track would never run a tween.
     tweenTrackSize = std::max(1, tweenTrackSize);
@@ -253,9 +263,7 @@ void TweenManager::Initialize() {
 }
 
 TweenManager* TweenManager::CreateDefault() {
-    engine::Log::Warning(kSelfCreatedWarning);
-    auto* go = engine::GameObject::Create("TweenManager");
-    return go->AddComponent<TweenManager>();
+    return CreatePersistent<TweenManager>(kSelfCreatedWarning);
 }
 
 void TweenManager::Awake() {
@@ -264,13 +272,7 @@ void TweenManager::Awake() {
         return;
     }
     gameInstance = this;
-    BuildTracks();
-    engine::Ref<TweenManager> self(this);
-    AddTween = [self](TweenCore* tween) {
-        if (self)
-            self->AddTweenToWaitingList(tween);
-    };
-    engine::GameObject::DontDestroyOnLoad(&GetGameObject());
+    TakeOver(AddTween);
 }
 
 void TweenManager::OnDestroy() {
@@ -290,9 +292,7 @@ TweenManager* TweenManager::Instance() {
 }
 
 TweenManager* TweenManager::CreateDefault() {
-    engine::Log::Warning(kSelfCreatedWarning);
-    auto* go = engine::GameObject::Create("TweenManager");
-    return go->AddComponent<TweenManager>();
+    return CreatePersistent<TweenManager>(kSelfCreatedWarning);
 }
 
 void TweenManager::Awake() {
@@ -302,13 +302,7 @@ void TweenManager::Awake() {
     }
     reducedInstance = this;
     initialized = true;
-    BuildTracks();
-    engine::Ref<TweenManager> self(this);
-    AddTween = [self](TweenCore* tween) {
-        if (self)
-            self->AddTweenToWaitingList(tween);
-    };
-    engine::GameObject::DontDestroyOnLoad(&GetGameObject());
+    TakeOver(AddTween);
 }
 
 void TweenManager::OnDestroy() {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/ui/TweenInfo.h"
 
 // Advances every running tween once a frame on a fixed number of tracks, keeping the tracks in use
@@ -29,10 +31,18 @@ public:
 protected:
     explicit TweenManagerCore(TweenVariant variant) : variant_(variant) {}
     void Update() override;
-    void BuildTracks();
+    // Becomes the variant's manager: builds the tracks, sets the hand-over entry to itself and keeps
+    // its object across every scene load.
+    void TakeOver(std::function<void(TweenCore*)>& entry);
+    template <class TManager>
+    static TManager* CreatePersistent(const char* warning) {
+        engine::Log::Warning(warning);
+        return engine::GameObject::Create("TweenManager")->AddComponent<TManager>();
+    }
     TweenVariant variant_;
 
 private:
+    void BuildTracks();
     engine::Ref<TweenCore> TakeNextReady();
     static bool TakeTrack(TweenCore* tween);
     static void Execute(TweenCore* tween);
