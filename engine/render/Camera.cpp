@@ -36,11 +36,13 @@ CameraProjection Camera::ProjectionFor(ScreenSize screen) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, ScreenSize screen) const {
-    return ProjectionFor(screen).WorldToScreen(world);
+    Vec3 drawn = ProjectionFor(screen).WorldToScreen(world);
+    return {drawn.x, static_cast<float>(screen.height) - drawn.y, drawn.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint, ScreenSize screen) const {
-    return ProjectionFor(screen).ScreenToWorld(screenPoint);
+    Vec3 drawn{screenPoint.x, static_cast<float>(screen.height) - screenPoint.y, screenPoint.z};
+    return ProjectionFor(screen).ScreenToWorld(drawn);
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {

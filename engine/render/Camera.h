@@ -64,7 +64,8 @@ public:
     PixelRect PixelRectFor(ScreenSize screen) const;
     // The camera's mapping for a screen of this size, from its transform as it is now.
     CameraProjection ProjectionFor(ScreenSize screen) const;
-    // (x, y) in screen pixels (origin top-left, y down), z the distance in front of the camera.
+    // (x, y) in screen pixels with the origin bottom-left and y up, as touch positions are given; z the
+    // distance in front of the camera. (The draw list and CameraProjection use top-left, y down.)
     Vec3 WorldToScreenPoint(Vec3 world, ScreenSize screen) const;
     // screenPoint.z is the distance in front of the camera of the point wanted.
     Vec3 ScreenToWorldPoint(Vec3 screenPoint, ScreenSize screen) const;

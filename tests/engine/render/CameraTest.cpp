@@ -21,7 +21,8 @@ struct ProjectionCase {
 };
 
 // Orthographic: half height = size, half width = size × aspect. Perspective: x / (z tan(fov/2)
-// aspect), y / (z tan(fov/2)). Screen y grows downwards from the viewport's top.
+// aspect), y / (z tan(fov/2)). The table gives draw-list pixels (y down from the top); the camera's
+// screen points are touch pixels (y up from the bottom), so the tests flip y.
 const ProjectionCase kCases[] = {
     {"OrthoCentre", {1, 2, -10}, {}, true, 5, {}, {1080, 1920}, {1, 2, 0}, {540, 960, 10}},
     {"OrthoQuarter", {1, 2, -10}, {}, true, 5, {}, {1080, 1920}, {2.40625f, 4.5f, 0}, {810, 480, 10}},
@@ -51,12 +52,14 @@ TEST_P(CameraProjectionTest, MapsWorldToScreenAndBack) {
         camera->SetFieldOfView(c.sizeOrFov);
     camera->SetRect(c.rect);
 
+    const Vec3 touch{c.screenPoint.x, c.screen.height - c.screenPoint.y, c.screenPoint.z};
+    EXPECT_NEAR(camera->ProjectionFor(c.screen).WorldToScreen(c.world).y, c.screenPoint.y, 1e-3);
     Vec3 s = camera->WorldToScreenPoint(c.world, c.screen);
-    EXPECT_NEAR(s.x, c.screenPoint.x, 1e-3);
-    EXPECT_NEAR(s.y, c.screenPoint.y, 1e-3);
-    EXPECT_NEAR(s.z, c.screenPoint.z, 1e-4);
+    EXPECT_NEAR(s.x, touch.x, 1e-3);
+    EXPECT_NEAR(s.y, touch.y, 1e-3);
+    EXPECT_NEAR(s.z, touch.z, 1e-4);
 
-    Vec3 w = camera->ScreenToWorldPoint(c.screenPoint, c.screen);
+    Vec3 w = camera->ScreenToWorldPoint(touch, c.screen);
     EXPECT_NEAR(w.x, c.world.x, 1e-4);
     EXPECT_NEAR(w.y, c.world.y, 1e-4);
     EXPECT_NEAR(w.z, c.world.z, 1e-4);
@@ -72,7 +75,7 @@ TEST_F(CameraTest, ScaleOfTheCameraObjectDoesNotChangeTheView) {
     camera->GetTransform().SetLocalScale({2, 2, 2});
     Vec3 s = camera->WorldToScreenPoint({2.40625f, 4.5f, 0}, {1080, 1920});
     EXPECT_NEAR(s.x, 810, 1e-3);
-    EXPECT_NEAR(s.y, 480, 1e-3);
+    EXPECT_NEAR(s.y, 1920 - 480, 1e-3);
 }
 
 TEST_F(CameraTest, ScreenPointAtDepthLiesAlongTheForwardAxis) {
@@ -90,7 +93,7 @@ TEST_F(CameraTest, ConversionsWithoutAScreenUseTheBackEndsSize) {
     backend->SetOutputSize({400, 200});
     Vec3 s = camera->WorldToScreenPoint({1, 0, 0});
     EXPECT_NEAR(s.x, 300, 1e-3);  // half height 1 → 100 px per unit; centre x 200
-    EXPECT_NEAR(s.y, 100, 1e-3);
+    EXPECT_NEAR(s.y, 100, 1e-3);  // on the centre line, whichever way y runs
 }
 
 TEST_F(CameraTest, CullingMaskSelectsLayers) {
