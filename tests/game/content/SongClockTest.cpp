@@ -128,7 +128,7 @@ TEST_P(SongClockOnDevice, FollowsTheHeardSongAndNeverRunsBackwards) {
     // The sound starts at the start time, about playOffset after the call.
     ASSERT_GE(FirstSoundFrame(), 0);
     EXPECT_EQ(SoundFrameAt(FirstSoundFrame()), std::llround(c.startTime * kRate));
-    EXPECT_GE(onsetHeardAt, called + c.playOffset);
+    EXPECT_GE(onsetHeardAt, called + c.playOffset - 1e-9);  // frame times add up with rounding
     EXPECT_LE(onsetHeardAt, called + c.playOffset + c.latency + 0.15);
     RecordProperty("worst_error_us", std::to_string(worst * 1e6));
 }
