@@ -17,8 +17,7 @@ std::uint32_t ReadBigEndian(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-// libpng refuses a chunk whose checksum is wrong before reading it, so nearly every mutation would stop
-// there; with the checksums put right, mutated chunks reach the decoder. False when nothing changed.
+// Puts right the CRC of every whole chunk, which libpng checks before reading one; false when none was wrong.
 bool RepairChecksums(std::vector<std::uint8_t>& png) {
     bool changed = false;
     std::size_t at = 8;
@@ -59,9 +58,6 @@ void DecodeAndCheck(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    DecodeAndCheck(std::span(data, size));
-    std::vector<std::uint8_t> repaired(data, data + size);
-    if (RepairChecksums(repaired))
-        DecodeAndCheck(repaired);
+    engine::fuzz::CheckAsGivenAndRepaired({data, size}, RepairChecksums, DecodeAndCheck);
     return 0;
 }

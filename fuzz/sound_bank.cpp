@@ -32,8 +32,8 @@ std::uint32_t OggCrc(const std::uint8_t* bytes, std::size_t size) {
     return crc;
 }
 
-// libogg drops a page whose checksum is wrong, so nearly every mutation of an Ogg file would stop there;
-// with the checksums put right, mutated pages reach the Vorbis decoder. False when nothing changed.
+// Puts right the checksum of every whole Ogg page, which libogg checks before reading one; false when none
+// was wrong.
 bool RepairOggChecksums(std::vector<std::uint8_t>& ogg) {
     constexpr std::size_t kHeaderSize = 27;
     constexpr std::string_view kCapture = "OggS";
@@ -90,9 +90,6 @@ void DecodeAndCheck(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    DecodeAndCheck(std::span(data, size));
-    std::vector<std::uint8_t> repaired(data, data + size);
-    if (RepairOggChecksums(repaired))
-        DecodeAndCheck(repaired);
+    engine::fuzz::CheckAsGivenAndRepaired({data, size}, RepairOggChecksums, DecodeAndCheck);
     return 0;
 }
