@@ -52,7 +52,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             return "unknown option " + a;
         }
     }
-    if (out.mode == RunMode::Headless && out.frames < 0)
+    if ((out.mode == RunMode::Headless || out.mode == RunMode::Offscreen) && out.frames < 0)
         out.frames = 60;
     return std::nullopt;
 }

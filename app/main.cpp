@@ -10,6 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/SettingsFile.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sdl/DesktopLoop.h"
+#include "engine/sdl/SdlRenderBackend.h"
+#include "engine/sdl/SdlWindow.h"
 #include "engine/store/MemoryPreferenceStore.h"
 #include "engine/store/SqlitePreferenceStore.h"
 #include "game/frame/GameConfig.h"
@@ -44,6 +49,7 @@ std::unique_ptr<engine::IPreferenceStore> OpenStore(const app::Options& options)
 int RunHeadless(const app::Options& options) {
     engine::SimulatedClock clock;
     engine::App app(clock);
+    engine::RenderSystem::Install(app, std::make_shared<engine::NullRenderBackend>());
     app.Scenes().LoadSceneNow(options.scene);
     RunStartupHooks();
     for (int i = 0; i < options.frames && !app.QuitRequested(); ++i) {
@@ -52,6 +58,61 @@ int RunHeadless(const app::Options& options) {
     }
     engine::Log::Info("Ran " + std::to_string(app.FrameCount()) + " frames of scene " + options.scene);
     return 0;
+}
+
+// A window drawn by the GPU, frames paced by the steady clock until the window closes.
+int RunDesktop(const app::Options& options) {
+    std::string error;
+    auto window = engine::sdl::SdlWindow::Create({}, error);
+    if (!window) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::shared_ptr<engine::sdl::SdlRenderBackend> backend =
+        engine::sdl::SdlRenderBackend::CreateForWindow(window->Handle(), true, error);
+    if (!backend) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    engine::SteadyClock clock;
+    engine::App app(clock);
+    engine::RenderSystem::Install(app, backend);
+    app.Scenes().LoadSceneNow(options.scene);
+    engine::sdl::DesktopLoop loop(app, window.get(), {.maxFrames = options.frames, .afterFrame = {}});
+    loop.Run();
+    return 0;
+}
+
+// The reference screen drawn in software on a simulated clock; with --png every frame is written.
+int RunOffscreen(const app::Options& options) {
+    std::string error;
+    std::shared_ptr<engine::sdl::SdlRenderBackend> backend =
+        engine::sdl::SdlRenderBackend::CreateOffscreen(engine::kReferenceScreen, error);
+    if (!backend) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!options.pngDir.empty())
+        std::filesystem::create_directories(options.pngDir);
+    engine::SimulatedClock clock;
+    engine::App app(clock);
+    engine::RenderSystem::Install(app, backend);
+    app.Scenes().LoadSceneNow(options.scene);
+    bool written = true;
+    auto writeFrame = [&](long long frame) {
+        if (options.pngDir.empty() || !written)
+            return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05lld.png", frame);
+        std::string why;
+        written = backend->WriteFramePng(std::filesystem::path(options.pngDir) / name, why);
+        if (!written)
+            std::fprintf(stderr, "A frame could not be written: %s\n", why.c_str());
+    };
+    engine::sdl::DesktopLoop loop(
+        app, nullptr, {.maxFrames = options.frames, .simulatedClock = &clock, .afterFrame = writeFrame});
+    loop.Run();
+    return written ? 0 : 1;
 }
 
 }  // namespace
@@ -85,8 +146,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Settings: %s\n", e.what());
         return 2;
     }
-    if (options.mode == app::RunMode::Headless)
-        return RunHeadless(options);
-    std::fprintf(stderr, "The window and offscreen modes need the SDL back end, which is not built yet.\n");
-    return 2;
+    switch (options.mode) {
+        case app::RunMode::Headless:
+            return RunHeadless(options);
+        case app::RunMode::Offscreen:
+            return RunOffscreen(options);
+        default:
+            return RunDesktop(options);
+    }
 }

@@ -108,6 +108,13 @@ struct CurlHttpClient::Transfer {
             self.bodyToFile = self.file.IsOpen() && IsSuccessfulStatus(self.Status());
         }
         if (self.bodyToFile) {
+            const std::int64_t limit =
+                self.request.expectedBytes > 0 ? self.request.expectedBytes : self.request.maxDownloadBytes;
+            if (self.response.receivedBytes + static_cast<std::int64_t>(length) > limit) {
+                self.abortKind = HttpErrorKind::TooLarge;
+                self.abortText = "the download is larger than " + std::to_string(limit) + " bytes";
+                return 0;
+            }
             if (auto error = self.file.Write(data, length)) {
                 self.abortKind = HttpErrorKind::FileError;
                 self.abortText = *error;

@@ -21,7 +21,7 @@ enum class HttpErrorKind {
     CutOff,          // the connection ended before the whole reply arrived
     Tls,             // handshake or certificate check failed
     InvalidRequest,  // refused before sending: bad URL, header with CR or LF, ...
-    TooLarge,        // an in-memory reply exceeded the request's limit
+    TooLarge,        // a reply or download exceeded the request's limit
     FileError,       // the download file could not be written
     Other,
 };
@@ -31,6 +31,7 @@ const char* HttpErrorKindName(HttpErrorKind kind);
 // Used when a caller gives no time-out of its own, so nothing waits forever.
 inline constexpr double kDefaultHttpTimeoutSeconds = 30.0;
 inline constexpr std::int64_t kDefaultMaxBodyBytes = 64LL * 1024 * 1024;
+inline constexpr std::int64_t kDefaultMaxDownloadBytes = 1024LL * 1024 * 1024;
 
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
@@ -46,8 +47,11 @@ struct HttpRequest {
     // downloadPath + ".part" and renamed only once complete, so a failed download never leaves a
     // truncated file under the final name.
     std::filesystem::path downloadPath;
-    // Size the caller expects (from a manifest); used for progress when > 0, else Content-Length.
+    // Size the caller expects (from a manifest); used for progress when > 0, else Content-Length. A
+    // download that grows beyond it fails as TooLarge, so a hostile host cannot fill the disk.
     std::int64_t expectedBytes = 0;
+    // Limit of a download to a file whose size is not expected in advance.
+    std::int64_t maxDownloadBytes = kDefaultMaxDownloadBytes;
     // Limit of a reply kept in memory (bodies of downloads that failed included).
     std::int64_t maxBodyBytes = kDefaultMaxBodyBytes;
 };

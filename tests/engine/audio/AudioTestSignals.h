@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/SoundBank.h"
+#include "tests/support/AudioCallbacks.h"
 
 namespace engine::audio::testing {
 
@@ -44,22 +45,6 @@ inline std::shared_ptr<const SoundBank> Bank(std::vector<float> stereo, int samp
     return SoundBank::FromStereo(std::move(stereo), sampleRate);
 }
 
-// A small deterministic generator, so the same "random" patterns run every time.
-class Lcg {
-public:
-    explicit Lcg(std::uint32_t seed) : state_(seed) {}
-    std::uint32_t Next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return state_ >> 8;
-    }
-    // In [0, 1).
-    double Unit() { return static_cast<double>(Next()) / 16777216.0; }
-    int Between(int low, int high) {
-        return low + static_cast<int>(Next() % static_cast<std::uint32_t>(high - low + 1));
-    }
-
-private:
-    std::uint32_t state_;
-};
+using test_support::Lcg;
 
 }  // namespace engine::audio::testing

@@ -8,83 +8,38 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/VirtualAudioDevice.h"
 #include "tests/engine/audio/AudioTestSignals.h"
+#include "tests/support/AudioCallbacks.h"
 
 namespace engine::audio {
 namespace {
 
 using testing::Bank;
 using testing::ConstantStereo;
-using testing::Lcg;
 
 constexpr int kRate = 48000;
 constexpr double kFirstCallback = 0.1;
 
-struct Callback {
-    double time;
-    int frames;
-};
-
-// Callback schedules of a sound card whose playhead starts with the first block and runs at `hardwareRate`:
-// each block is asked for no later than the playhead needs it, except where a stall is wanted.
-enum class Pattern { Regular, UnevenSizes, EarlyJitter, Bursts, Stall, TinyBlocks, HugeBlocks, Pumped };
+using test_support::CallbackPattern;
 
 struct ClockCase {
     const char* name;
-    Pattern pattern;
+    CallbackPattern pattern;
     double latency;
     double hardwareRate;
     double startTime;
     double preDelay;
-    double playAt;  // engine time of Play; before the first callback when below kFirstCallback
+    double playAt;        // engine time of Play; before the first callback when below kFirstCallback
+    bool pumped = false;  // no schedule: the headless frame loop's pump instead
 };
 
-std::vector<Callback> Schedule(Pattern pattern, double hardwareRate, double duration) {
-    std::vector<Callback> callbacks;
-    Lcg random(11);
-    const double framesPerSecond = kRate * hardwareRate;
-    std::int64_t handed = 0;
-    double stalled = 0;
-    double last = kFirstCallback;
-    auto due = [&] { return kFirstCallback + stalled + static_cast<double>(handed) / framesPerSecond; };
-    auto add = [&](double time, int frames) {
-        time = std::max(time, last);
-        callbacks.push_back({time, frames});
-        last = time;
-        handed += frames;
-    };
-    while (due() < kFirstCallback + duration) {
-        switch (pattern) {
-            case Pattern::Regular:
-                add(due(), 480);
-                break;
-            case Pattern::UnevenSizes:
-                add(due(), random.Between(16, 2048));
-                break;
-            case Pattern::EarlyJitter:
-                add(due() - 0.004 * random.Unit(), random.Between(128, 1024));
-                break;
-            case Pattern::Bursts: {
-                double at = due();
-                for (int k = 0; k < 4; ++k)
-                    add(at, 256);
-                break;
-            }
-            case Pattern::Stall:
-                if (handed >= kRate && stalled == 0)
-                    stalled = 0.08;  // the device ran dry for 80 ms
-                add(due(), 441);
-                break;
-            case Pattern::TinyBlocks:
-                add(due(), 16);
-                break;
-            case Pattern::HugeBlocks:
-                add(due() - 0.004 * random.Unit(), 4096);
-                break;
-            case Pattern::Pumped:
-                return callbacks;
-        }
-    }
-    return callbacks;
+std::vector<test_support::DeviceCallback> Schedule(CallbackPattern pattern, double hardwareRate,
+                                                   double duration) {
+    test_support::CallbackScheduleParams params;
+    params.sampleRate = kRate;
+    params.hardwareRate = hardwareRate;
+    params.firstCallback = kFirstCallback;
+    params.duration = duration;
+    return test_support::MakeCallbackSchedule(pattern, params).callbacks;
 }
 
 class SongClock : public ::testing::TestWithParam<ClockCase> {};
@@ -98,8 +53,8 @@ TEST_P(SongClock, FollowsTheHeardPosition) {
     VirtualAudioDevice device(mixer, clock, {c.latency, c.hardwareRate, false});
     auto bank = Bank(ConstantStereo(kRate * 8, 0.1f, 0.1f));
     const double duration = 3.0;
-    std::vector<Callback> callbacks;
-    if (c.pattern != Pattern::Pumped)
+    std::vector<test_support::DeviceCallback> callbacks;
+    if (!c.pumped)
         callbacks = Schedule(c.pattern, c.hardwareRate, duration);
 
     VoiceId voice;
@@ -128,7 +83,7 @@ TEST_P(SongClock, FollowsTheHeardPosition) {
             ++next;
         }
         clock.Set(now);
-        if (c.pattern == Pattern::Pumped)
+        if (c.pumped)
             device.Pump(480, 0.01);
         if (!voice.IsValid()) {
             if (now < c.playAt)
@@ -162,19 +117,19 @@ TEST_P(SongClock, FollowsTheHeardPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     CallbackPatterns, SongClock,
-    ::testing::Values(ClockCase{"Regular", Pattern::Regular, 0, 1, 0, 0, 0},
-                      ClockCase{"RegularWithLatency", Pattern::Regular, 0.02, 1, 0, 0, 0},
-                      ClockCase{"UnevenSizes", Pattern::UnevenSizes, 0.02, 1, 1.5, 0, 0},
-                      ClockCase{"EarlyJitter", Pattern::EarlyJitter, 0.03, 1, 0, 0.25, 0},
-                      ClockCase{"Bursts", Pattern::Bursts, 0.01, 1, 4.03, 0, 0},
-                      ClockCase{"Stall", Pattern::Stall, 0.02, 1, 0, 0, 0},
-                      ClockCase{"StallDuringPreDelay", Pattern::Stall, 0.02, 1, 0, 1.0, 0},
-                      ClockCase{"TinyBlocks", Pattern::TinyBlocks, 0.005, 1, 0, 0, 0},
-                      ClockCase{"HugeBlocks", Pattern::HugeBlocks, 0.1, 1, 0, 0.3, 0},
-                      ClockCase{"FastSoundCard", Pattern::UnevenSizes, 0.02, 1.0002, 0, 0, 0},
-                      ClockCase{"SlowSoundCard", Pattern::EarlyJitter, 0.02, 0.9998, 0, 0, 0},
-                      ClockCase{"PlayedMidStream", Pattern::UnevenSizes, 0.02, 1, 3.0, 0.5, 0.73},
-                      ClockCase{"HeadlessPump", Pattern::Pumped, 0, 1, 0, 0.5, 0}),
+    ::testing::Values(ClockCase{"Regular", CallbackPattern::Regular, 0, 1, 0, 0, 0},
+                      ClockCase{"RegularWithLatency", CallbackPattern::Regular, 0.02, 1, 0, 0, 0},
+                      ClockCase{"UnevenSizes", CallbackPattern::UnevenSizes, 0.02, 1, 1.5, 0, 0},
+                      ClockCase{"EarlyJitter", CallbackPattern::EarlyJitter, 0.03, 1, 0, 0.25, 0},
+                      ClockCase{"Bursts", CallbackPattern::Bursts, 0.01, 1, 4.03, 0, 0},
+                      ClockCase{"Stall", CallbackPattern::Stall, 0.02, 1, 0, 0, 0},
+                      ClockCase{"StallDuringPreDelay", CallbackPattern::Stall, 0.02, 1, 0, 1.0, 0},
+                      ClockCase{"TinyBlocks", CallbackPattern::TinyBlocks, 0.005, 1, 0, 0, 0},
+                      ClockCase{"HugeBlocks", CallbackPattern::HugeBlocks, 0.1, 1, 0, 0.3, 0},
+                      ClockCase{"FastSoundCard", CallbackPattern::UnevenSizes, 0.02, 1.0002, 0, 0, 0},
+                      ClockCase{"SlowSoundCard", CallbackPattern::EarlyJitter, 0.02, 0.9998, 0, 0, 0},
+                      ClockCase{"PlayedMidStream", CallbackPattern::UnevenSizes, 0.02, 1, 3.0, 0.5, 0.73},
+                      ClockCase{"HeadlessPump", CallbackPattern::Regular, 0, 1, 0, 0.5, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The modelled playhead itself, against closed forms: it runs from the first block at the hardware's rate

@@ -377,6 +377,24 @@ TEST_F(CurlHttpClientTest, CutOffDownloadFailsAndKeepsTheEarlierFile) {
     EXPECT_FALSE(std::filesystem::exists(engine::net::DownloadFile::PartPath(target)));
 }
 
+TEST_F(CurlHttpClientTest, DownloadLargerThanExpectedOrTheLimitFailsAndLeavesNoFile) {
+    const std::filesystem::path target = dir.Path() / "pack.bin";
+    for (const bool byExpectation : {true, false}) {
+        HttpRequest request = Get("/file");
+        request.downloadPath = target;
+        if (byExpectation) {
+            request.expectedBytes = static_cast<std::int64_t>(kFile.size()) - 1;
+        } else {
+            request.maxDownloadBytes = 1000;
+        }
+        const HttpResponse reply = Exchange(client, request);
+        EXPECT_EQ(reply.error, HttpErrorKind::TooLarge);
+        EXPECT_FALSE(reply.IsSuccess());
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_FALSE(std::filesystem::exists(engine::net::DownloadFile::PartPath(target)));
+    }
+}
+
 TEST_F(CurlHttpClientTest, FailedDownloadKeepsItsErrorBodyInMemory) {
     const std::filesystem::path target = dir.Path() / "pack.bin";
     HttpRequest request = Get("/status/404");
