@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "app/Options.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/crypto/Guid.h"
 #include "engine/device/SettingsFile.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/sdl/DesktopLoop.h"
 #include "engine/sdl/SdlRenderBackend.h"
 #include "engine/sdl/SdlWindow.h"
@@ -19,7 +20,6 @@
 #include "engine/store/SqlitePreferenceStore.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/SaveManagement.h"
-#include "game/frame/StartupHooks.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -31,11 +31,26 @@ std::string SceneList() {
     return list.empty() ? "  (none)\n" : list;
 }
 
+std::string RandomKeyText(std::size_t length) {
+    std::string guid;
+    while (guid.size() < length) {
+        for (char c : engine::crypto::NewGuid()) {
+            if (c != '-')
+                guid.push_back(c);
+        }
+    }
+    return guid.substr(0, length);
+}
+
 // Reads the settings file and opens the player's store; without a settings file the game runs with
 // an empty in-memory store (development scenes only).
-std::unique_ptr<engine::IPreferenceStore> OpenStore(const app::Options& options) {
-    if (options.settingsFile.empty())
-        return std::make_unique<engine::MemoryPreferenceStore>();
+std::unique_ptr<engine::IPreferenceStore> OpenStore(const app::Options& options, app::HostPaths& paths) {
+    if (options.settingsFile.empty()) {
+        // Nothing persists in this store, so a key made for this run alone serves.
+        auto store = std::make_unique<engine::MemoryPreferenceStore>();
+        SaveManagement::Configure(*store, RandomKeyText(32), RandomKeyText(16));
+        return store;
+    }
     GameConfig config = GameConfig::FromSettings(engine::SettingsFile::Load(options.settingsFile));
     std::filesystem::create_directories(config.dataDir);
     std::string error;
@@ -43,15 +58,19 @@ std::unique_ptr<engine::IPreferenceStore> OpenStore(const app::Options& options)
     if (!store)
         throw engine::SettingsError("the preference store cannot be opened: " + error);
     SaveManagement::Configure(*store, config.saveKeyText, config.saveIvText);
+    paths.dataDir = config.dataDir;
     return store;
 }
 
-int RunHeadless(const app::Options& options) {
+int RunHeadless(const app::Options& options, const app::HostPaths& paths) {
     engine::SimulatedClock clock;
     engine::App app(clock);
-    engine::RenderSystem::Install(app, std::make_shared<engine::NullRenderBackend>());
-    app.Scenes().LoadSceneNow(options.scene);
-    RunStartupHooks();
+    app::GameHost host(app, options, paths);
+    host.InstallRender(std::make_shared<engine::NullRenderBackend>());
+    host.InstallVirtualSound();
+    host.InstallNetworkAndContent();
+    host.InstallFont();
+    host.Begin(options.scene);
     for (int i = 0; i < options.frames && !app.QuitRequested(); ++i) {
         clock.Advance(1.0 / 60.0);
         app.RunFrame();
@@ -61,7 +80,7 @@ int RunHeadless(const app::Options& options) {
 }
 
 // A window drawn by the GPU, frames paced by the steady clock until the window closes.
-int RunDesktop(const app::Options& options) {
+int RunDesktop(const app::Options& options, const app::HostPaths& paths) {
     std::string error;
     auto window = engine::sdl::SdlWindow::Create({}, error);
     if (!window) {
@@ -76,15 +95,20 @@ int RunDesktop(const app::Options& options) {
     }
     engine::SteadyClock clock;
     engine::App app(clock);
-    engine::RenderSystem::Install(app, backend);
-    app.Scenes().LoadSceneNow(options.scene);
+    app::GameHost host(app, options, paths);
+    host.InstallRender(backend);
+    host.InstallSoundCard();
+    host.InstallWindowInput(*window);
+    host.InstallNetworkAndContent();
+    host.InstallFont();
+    host.Begin(options.scene);
     engine::sdl::DesktopLoop loop(app, window.get(), {.maxFrames = options.frames, .afterFrame = {}});
     loop.Run();
     return 0;
 }
 
 // The reference screen drawn in software on a simulated clock; with --png every frame is written.
-int RunOffscreen(const app::Options& options) {
+int RunOffscreen(const app::Options& options, const app::HostPaths& paths) {
     std::string error;
     std::shared_ptr<engine::sdl::SdlRenderBackend> backend =
         engine::sdl::SdlRenderBackend::CreateOffscreen(engine::kReferenceScreen, error);
@@ -96,8 +120,12 @@ int RunOffscreen(const app::Options& options) {
         std::filesystem::create_directories(options.pngDir);
     engine::SimulatedClock clock;
     engine::App app(clock);
-    engine::RenderSystem::Install(app, backend);
-    app.Scenes().LoadSceneNow(options.scene);
+    app::GameHost host(app, options, paths);
+    host.InstallRender(backend);
+    host.InstallVirtualSound();
+    host.InstallNetworkAndContent();
+    host.InstallFont();
+    host.Begin(options.scene);
     bool written = true;
     auto writeFrame = [&](long long frame) {
         if (options.pngDir.empty() || !written)
@@ -132,26 +160,27 @@ int main(int argc, char** argv) {
         std::printf("%s", SceneList().c_str());
         return 0;
     }
-    if (options.scene.empty() || !engine::SceneRegistry::Has(options.scene)) {
-        std::fprintf(stderr, "%s\nScenes that exist:\n%s",
-                     options.scene.empty() ? "No scene given (--scene NAME)."
-                                           : ("There is no scene named \"" + options.scene + "\".").c_str(),
+    if (options.scene.empty())
+        options.scene = scenes::FirstScene();
+    if (!engine::SceneRegistry::Has(options.scene)) {
+        std::fprintf(stderr, "There is no scene named \"%s\".\nScenes that exist:\n%s", options.scene.c_str(),
                      SceneList().c_str());
         return 2;
     }
+    app::HostPaths paths{options.contentDir, {}};
     std::unique_ptr<engine::IPreferenceStore> store;
     try {
-        store = OpenStore(options);
+        store = OpenStore(options, paths);
     } catch (const engine::SettingsError& e) {
         std::fprintf(stderr, "Settings: %s\n", e.what());
         return 2;
     }
     switch (options.mode) {
         case app::RunMode::Headless:
-            return RunHeadless(options);
+            return RunHeadless(options, paths);
         case app::RunMode::Offscreen:
-            return RunOffscreen(options);
+            return RunOffscreen(options, paths);
         default:
-            return RunDesktop(options);
+            return RunDesktop(options, paths);
     }
 }

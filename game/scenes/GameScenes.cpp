@@ -1,7 +1,16 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/scenes/UiGallery.h"
+
 namespace scenes {
 
-void RegisterGameScenes() {}
+void RegisterGameScenes() {
+    RegisterUiGallery();
+}
+
+// The game's own start-up scene does not exist yet; the gallery is what there is to see.
+const char* FirstScene() {
+    return kUiGalleryScene;
+}
 
 }  // namespace scenes

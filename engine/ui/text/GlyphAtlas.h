@@ -48,7 +48,7 @@ public:
     // The page as a texture for draw commands; the atlas edits its pixels in place and bumps its
     // version, so back ends upload again when it changes.
     const TexturePtr& PageTexture(int index) const { return pages_.at(index).texture; }
-    const Image& Page(int index) const { return pages_.at(index).texture->Pixels(); }
+    const engine::Image& Page(int index) const { return pages_.at(index).texture->Pixels(); }
     std::uint64_t PageVersion(int index) const { return pages_.at(index).texture->Version(); }
     // Grows with every pixel change on any page.
     std::uint64_t Version() const { return version_; }

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <regex>
 
 namespace {
 
@@ -97,7 +96,8 @@ void ExpectEveryEntryMatchesItsFile(const Manifest& manifest, const fs::path& pa
 void ExpectSongIsComplete(const Manifest& manifest, const fs::path& pack, const Json& song) {
     const std::string id = song.at("id");
     SCOPED_TRACE(id);
-    EXPECT_TRUE(std::regex_match(id, std::regex("[a-z0-9.]+")));
+    EXPECT_TRUE(!id.empty() &&
+                id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.") == std::string::npos);
     EXPECT_FALSE(song.at("title").get<std::string>().empty());
     EXPECT_FALSE(song.at("artist").get<std::string>().empty());
     const double length = song.at("length");
@@ -180,7 +180,9 @@ TEST(ContentGen, BuildsACompleteDeterministicPack) {
     std::string error;
     auto manifest = Manifest::Load(out / "manifest.json", error);
     ASSERT_TRUE(manifest) << error;
-    EXPECT_TRUE(std::regex_match(manifest->Version(), std::regex("[0-9a-f]{16}"))) << manifest->Version();
+    EXPECT_TRUE(manifest->Version().size() == 16 &&
+                manifest->Version().find_first_not_of("0123456789abcdef") == std::string::npos)
+        << manifest->Version();
     ExpectEveryEntryMatchesItsFile(*manifest, out.Path());
 
     const auto* songsEntry = manifest->Find("songs");
