@@ -24,9 +24,10 @@ bool IsAcceptedContainer(int format) {
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_OGG;
 }
 
-// Non-finite samples (possible in float WAV files) would poison the filter state of the whole mix.
+// Non-finite samples (possible in float WAV files) would poison the filter state of the whole mix, and so
+// would huge finite ones, whose sum overflows.
 float Sanitised(float sample) {
-    return std::isfinite(sample) ? sample : 0.0f;
+    return std::isfinite(sample) ? std::clamp(sample, -kMaxSampleMagnitude, kMaxSampleMagnitude) : 0.0f;
 }
 
 // Linear interpolation on an exact rational position (index + remainder / targetRate), so long sounds do not

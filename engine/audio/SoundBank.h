@@ -12,6 +12,10 @@ namespace engine::audio {
 
 class SoundBank;
 
+// Decoded samples keep within ±kMaxSampleMagnitude (full scale is 1): far above any real recording, yet low
+// enough that every voice of a mix sums to a finite value.
+constexpr float kMaxSampleMagnitude = 8;
+
 struct DecodeParams {
     // Longer sounds are refused rather than decoded into an unbounded buffer.
     double maxSeconds = 600;

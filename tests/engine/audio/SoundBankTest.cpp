@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
 #include "engine/audio/SoundEncoder.h"
+#include "engine/audio/VirtualAudioDevice.h"
 #include "tests/engine/audio/AudioTestSignals.h"
 
 namespace engine::audio {
@@ -188,6 +190,40 @@ TEST(SoundBankDecode, NonFiniteFloatSamplesBecomeSilence) {
     const std::vector<float> expected = {0.5f, 0.0f, 0.0f, -0.5f};
     EXPECT_EQ(std::vector<float>(result.bank->Samples().begin(), result.bank->Samples().end()), expected);
 }
+
+// A float file may hold any finite value. Two voices of ±3e38 summed overflow, and one infinity in the
+// low-pass filter's state turns the whole mix into NaN for good; resampling such values overflowed too.
+class SoundBankHugeSamples : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoundBankHugeSamples, AreBoundedSoTheMixStaysFinite) {
+    const int sourceRate = GetParam();
+    const std::vector<float> stored = {3e38f, -3e38f, -3e38f, 3e38f, 2.0f, -2.0f, 3e38f, -3e38f};
+    SoundBankResult result = DecodeOk(Encode(stored, SoundFileFormat::WavFloat, 2, sourceRate), 48000);
+    ASSERT_TRUE(result);
+    for (float sample : result.bank->Samples()) {
+        ASSERT_TRUE(std::isfinite(sample));
+        ASSERT_LE(std::fabs(sample), kMaxSampleMagnitude);
+    }
+    if (sourceRate == 48000) {
+        const float m = kMaxSampleMagnitude;
+        const std::vector<float> expected = {m, -m, -m, m, 2.0f, -2.0f, m, -m};
+        EXPECT_EQ(std::vector<float>(result.bank->Samples().begin(), result.bank->Samples().end()), expected);
+    }
+
+    SimulatedClock clock;
+    Mixer mixer{clock, {48000, 8}};
+    VirtualAudioDevice device{mixer, clock, {0, 1, true}};
+    mixer.SetLowPass(0.5f);
+    ASSERT_TRUE(mixer.Play({result.bank, 0, 0, 1, true}).IsValid());
+    ASSERT_TRUE(mixer.Play({result.bank, 0, 0, 1, true}).IsValid());
+    device.Pull(256);
+    const std::vector<float> out = device.TakeOutput();
+    ASSERT_FALSE(out.empty());
+    for (float sample : out)
+        ASSERT_TRUE(std::isfinite(sample));
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceRates, SoundBankHugeSamples, ::testing::Values(48000, 44100));
 
 std::vector<std::byte> Bytes(const std::string& text) {
     std::vector<std::byte> bytes(text.size());
