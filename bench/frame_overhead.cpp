@@ -39,6 +39,28 @@ BENCHMARK(BM_FrameWithEmptyUpdates)
     ->Args({10000, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// Destroying a container of N children among N other objects: the frame that tears the subtree down
+// and frees it (a level's notes when the level ends).
+void BM_DestroyLargeSubtree(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    engine::HeadlessRunner runner;
+    for (int i = 0; i < count; ++i)
+        engine::GameObject::Create("bystander")->AddComponent<EmptyUpdate>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::GameObject* container = engine::GameObject::Create("notes");
+        for (int i = 0; i < count; ++i)
+            engine::GameObject::Create("note", container)->AddComponent<EmptyUpdate>();
+        runner.Step();
+        state.ResumeTiming();
+        engine::GameObject::Destroy(container);
+        runner.Step();
+    }
+    state.counters["objects"] = count;
+}
+
+BENCHMARK(BM_DestroyLargeSubtree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

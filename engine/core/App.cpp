@@ -260,6 +260,7 @@ void App::GraveyardScene(std::unique_ptr<Scene> scene) {
 
 void App::DestroyPending() {
     bool any = !graveyard_.empty() || !componentGraveyard_.empty();
+    bool objectsTorn = false;
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -269,18 +270,9 @@ void App::DestroyPending() {
                 if (!go->life_->object)
                     continue;  // torn down with an ancestor
                 TeardownGameObject(go);
-                // The subtree leaves its scene; the objects are freed below.
-                std::vector<GameObject*> subtree{go};
-                for (std::size_t i = 0; i < subtree.size(); ++i) {
-                    for (Transform* child : subtree[i]->GetTransform().Children()) {
-                        subtree.push_back(&child->GetGameObject());
-                    }
-                }
+                // The torn subtree leaves its scene in one sweep below, however large it is.
                 go->GetTransform().DetachFromParent();
-                for (GameObject* member : subtree) {
-                    if (auto owned = member->scene_->Take(member))
-                        graveyard_.push_back(std::move(owned));
-                }
+                objectsTorn = true;
             } else if (auto* c = dynamic_cast<Component*>(object)) {
                 if (c->torn_ || dynamic_cast<Transform*>(c))
                     continue;  // a transform goes with its object
@@ -301,6 +293,16 @@ void App::DestroyPending() {
     }
     if (!any)
         return;
+    if (objectsTorn) {
+        for (Scene* scene : scenes_->LoadedScenes()) {
+            auto& objects = scene->objects_;
+            auto kept = std::stable_partition(objects.begin(), objects.end(),
+                                              [](const auto& go) { return go->life_->object != nullptr; });
+            for (auto it = kept; it != objects.end(); ++it)
+                graveyard_.push_back(std::move(*it));
+            objects.erase(kept, objects.end());
+        }
+    }
     std::erase_if(components_, [](Component* c) { return c->torn_; });
     std::erase_if(newComponents_, [](Component* c) { return c->torn_; });
     std::erase_if(awakeQueue_, [](Component* c) { return c->torn_; });

@@ -131,12 +131,21 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 }
 
 GameObject* GameObject::Find(std::string_view name) {
+    // A path ("Canvas/Panel/Title") starts at a root; a plain name matches any active object.
+    const std::size_t slash = name.find('/');
     for (Scene* scene : App::Current().Scenes().LoadedScenes()) {
-        for (GameObject* root : scene->RootObjects()) {
-            if (root->IsDestroyRequested())
+        for (const auto& owned : scene->objects_) {
+            GameObject* go = owned.get();
+            if (go->IsDestroyRequested() || !go->ActiveInHierarchy())
                 continue;
-            if (root->name_ == name && root->ActiveInHierarchy())
-                return root;
+            if (slash == std::string_view::npos) {
+                if (go->name_ == name)
+                    return go;
+            } else if (!go->GetTransform().Parent() && go->name_ == name.substr(0, slash)) {
+                Transform* t = go->GetTransform().Find(name.substr(slash + 1));
+                if (t && t->GetGameObject().ActiveInHierarchy())
+                    return &t->GetGameObject();
+            }
         }
     }
     return nullptr;

@@ -31,6 +31,7 @@ public:
     static void Destroy(const Ref<GameObject>& object) { Destroy(object.Get()); }
     // Keeps the object's root alive across every later scene load.
     static void DontDestroyOnLoad(GameObject* object);
+    // The first active object of that name in any loaded scene, or the object at a path from a root.
     static GameObject* Find(std::string_view name);
 
     const std::string& Name() const { return name_; }

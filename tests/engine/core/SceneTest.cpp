@@ -114,3 +114,27 @@ TEST_F(SceneTest, TemplatesBuildUnderAParentAndUnknownKeysFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameObjectFind, FindsAnyActiveObjectByNameOrByAPathFromARoot) {
+    HeadlessRunner runner;
+    GameObject* root = GameObject::Create("Canvas");
+    GameObject* panel = GameObject::Create("Panel", root);
+    GameObject* title = GameObject::Create("Title", panel);
+    GameObject* hidden = GameObject::Create("Hidden", panel);
+    hidden->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Title"), title);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Title"), title);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Hidden"), nullptr);
+    EXPECT_EQ(GameObject::Find("Panel/Title"), nullptr);  // a path starts at a root
+    GameObject::Destroy(panel);
+    EXPECT_EQ(GameObject::Find("Title"), title);  // still there until the end of the frame
+    runner.Step();
+    EXPECT_EQ(GameObject::Find("Title"), nullptr);
+    EXPECT_EQ(GameObject::Find("Canvas"), root);
+    EXPECT_EQ(root->GetTransform().ChildCount(), 0u);
+}
+
+}  // namespace
