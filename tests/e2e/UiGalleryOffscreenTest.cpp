@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdl/SdlRenderBackend.h"
 #include "engine/sdl/SdlTtfFont.h"
@@ -46,7 +47,10 @@ protected:
         app->Scenes().LoadSceneNow(scenes::kUiGalleryScene);
         Frames(3);
     }
-    void TearDown() override { app.reset(); }
+    void TearDown() override {
+        app.reset();
+        engine::StaticReset::ResetAll();
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
