@@ -3,24 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/content/Manifest.h"
+
 namespace standin {
 namespace {
-
-bool IsWellFormed(std::string_view relative) {
-    if (relative.empty() || relative.front() == '/')
-        return false;
-    if (relative.find('\0') != std::string_view::npos || relative.find('\\') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= relative.size()) {
-        const std::size_t end = std::min(relative.find('/', start), relative.size());
-        const std::string_view segment = relative.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 bool IsInside(const std::filesystem::path& root, const std::filesystem::path& candidate) {
     auto [rootEnd, candidateAt] = std::mismatch(root.begin(), root.end(), candidate.begin(), candidate.end());
@@ -30,7 +16,8 @@ bool IsInside(const std::filesystem::path& root, const std::filesystem::path& ca
 }  // namespace
 
 PackPath ResolvePackPath(const std::filesystem::path& root, std::string_view relative) {
-    if (!IsWellFormed(relative))
+    // The same rule as the manifest's files: relative, "/" only, no empty, "." or ".." segment.
+    if (!engine::content::IsSafePackFile(relative))
         return PackPath{{}, PackPathRefusal::Malformed};
     std::error_code ec;
     const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
