@@ -17,10 +17,13 @@ inline std::uint8_t ColorChannelByte(float value) {
 }
 
 // One vertex in screen pixels: origin top-left, y down. uv (0, 0) is the texture's top-left corner.
+// uv1 carries per-vertex data for a material's shader effect (a glyph's own texture rectangle for
+// an outline); back ends ignore it.
 struct DrawVertex {
     Vec2 position;
     Color color;
     Vec2 uv;
+    Vec4 uv1{};
 };
 
 // Axis-aligned clip in screen pixels; softness fades the inner edges over that many pixels

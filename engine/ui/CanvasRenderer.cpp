@@ -43,7 +43,7 @@ void CanvasRenderer::AppendPage(DrawCommand& cmd, int page, const std::vector<UI
                 const UIVertex& v = verts[src];
                 Vec3 w = m.MultiplyPoint(v.position);
                 remap[src] = static_cast<std::int32_t>(cmd.vertices.size());
-                cmd.vertices.push_back({{w.x, screenHeight_ - w.y}, v.color * mul, v.uv0});
+                cmd.vertices.push_back({{w.x, screenHeight_ - w.y}, v.color * mul, v.uv0, v.uv1});
             }
             cmd.indices.push_back(static_cast<std::uint32_t>(remap[src]));
         }
@@ -94,7 +94,7 @@ void CanvasRenderer::DrawGraphic(Graphic& graphic, const UiState& state, std::in
             cmd.vertices.reserve(verts.size());
             for (const UIVertex& v : verts) {
                 Vec3 w = m.MultiplyPoint(v.position);
-                cmd.vertices.push_back({{w.x, screenHeight_ - w.y}, v.color * mul, v.uv0});
+                cmd.vertices.push_back({{w.x, screenHeight_ - w.y}, v.color * mul, v.uv0, v.uv1});
             }
             cmd.indices.reserve(indices.size());
             for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
