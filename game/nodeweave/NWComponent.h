@@ -5,7 +5,8 @@
 #include "engine/core/Component.h"
 
 // Base of the message-driven components: scene data wires them together with dotted text messages.
-// A derived class overrides only the operations it understands; the rest answer neutrally.
+// A derived class overrides only the operations it understands; the rest answer neutrally and log
+// nothing. Only derived components are placed in scenes.
 class NWComponent : public engine::Component {
 public:
     virtual void Send(const std::string& /*message*/) {}
@@ -21,6 +22,8 @@ public:
     bool initialized = false;
 
 protected:
+    NWComponent() = default;
+
     virtual void Init() {}
     // Prepares the component at its first message rather than at creation.
     void CheckInit() {

@@ -23,11 +23,13 @@ void EventTrigger::StartEvents() {
         if (!clear.IsRunning())
             refuseInvoke_ = false;
     }
-    // A copy of each event list, so a pending run is not disturbed by edits of the triggers.
-    std::vector<Trigger> run = triggers;
+    FireTriggers(*this, triggers);
+}
+
+void EventTrigger::FireTriggers(engine::Component& host, std::vector<Trigger> run) {
     for (auto& trigger : run) {
         if (trigger.offset > kNoOffset) {
-            SimpleCoroutine::SimpleDelay(this, trigger.offset,
+            SimpleCoroutine::SimpleDelay(&host, trigger.offset,
                                          [events = std::move(trigger.events)] { events.Invoke(); });
         } else {
             trigger.events.Invoke();

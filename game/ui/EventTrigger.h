@@ -28,6 +28,9 @@ public:
     std::vector<Trigger> triggers;
 
     void StartEvents();
+    // Invokes each trigger's events in list order: at once when it has no offset, else through a
+    // delay task hosted on host. Runs on copies, so editing the triggers later leaves it alone.
+    static void FireTriggers(engine::Component& host, std::vector<Trigger> run);
     // Cancels every pending delayed event and ends a run's refusal.
     void StopAllEvent();
     void PlayOnStart(bool play) { playOnStart = play; }
