@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/render/Material.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,6 +15,7 @@
 #include "game/ui/LinkedText.h"
 #include "game/ui/OutlinePlus.h"
 #include "game/ui/SimpleGradiate.h"
+#include "tests/game/ui/UiCanvas.h"
 
 using namespace engine;
 using engine::ui::RectTransform;
@@ -37,11 +37,7 @@ protected:
     }
 
     HeadlessRunner runner;
-    GameObject* canvas = [] {
-        auto* go = GameObject::Create<RectTransform>("Canvas");
-        go->AddComponent<engine::ui::Canvas>();
-        return go;
-    }();
+    GameObject* canvas = uitest::MakeTestCanvas();
 };
 
 TEST_F(TextEffectsTest, LinkedTextWritesEveryWidgetAndAnEmptyTextEmptiesThem) {

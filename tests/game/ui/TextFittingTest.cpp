@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/TextFitting.h"
+#include "tests/game/ui/UiCanvas.h"
 
 using namespace engine;
 using engine::ui::RectTransform;
@@ -27,11 +27,7 @@ protected:
     RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(&go->GetTransform()); }
 
     HeadlessRunner runner;
-    GameObject* canvas = [] {
-        auto* go = GameObject::Create<RectTransform>("Canvas");
-        go->AddComponent<engine::ui::Canvas>();
-        return go;
-    }();
+    GameObject* canvas = uitest::MakeTestCanvas();
 };
 
 TEST_F(TextFittingTest, FitterShrinksToTheTextAndGrowsBackOnlyToTheFirstWidth) {

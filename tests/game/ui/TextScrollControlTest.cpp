@@ -5,11 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/TextScrollControl.h"
+#include "tests/game/ui/UiCanvas.h"
 
 using namespace engine;
 using engine::ui::RectTransform;
@@ -52,11 +52,7 @@ protected:
     }
 
     HeadlessRunner runner;
-    GameObject* canvas = [] {
-        auto* go = GameObject::Create<RectTransform>("Canvas");
-        go->AddComponent<engine::ui::Canvas>();
-        return go;
-    }();
+    GameObject* canvas = uitest::MakeTestCanvas();
     engine::ui::RectMask2D* mask = nullptr;
     TextScrollControl* scroll = nullptr;
 };

@@ -6,12 +6,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FixedAdvanceFont.h"
 #include "game/ui/TextSpacing.h"
 #include "game/ui/TextSpacingHeightMatcher.h"
+#include "tests/game/ui/UiCanvas.h"
 
 using namespace engine;
 using engine::ui::RectTransform;
@@ -57,11 +57,7 @@ protected:
 
     HeadlessRunner runner;
     std::shared_ptr<engine::ui::FixedAdvanceFont> font = std::make_shared<engine::ui::FixedAdvanceFont>();
-    GameObject* canvas = [] {
-        auto* go = GameObject::Create<RectTransform>("Canvas");
-        go->AddComponent<engine::ui::Canvas>();
-        return go;
-    }();
+    GameObject* canvas = uitest::MakeTestCanvas();
 };
 
 struct LayoutCase {
