@@ -13,6 +13,13 @@ using namespace uitest;
 
 namespace {
 
+// Built by appending: GCC 12 misreports "literal" + std::to_string(i) in release builds (-Wrestrict).
+std::string Numbered(const char* prefix, int i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    return name;
+}
+
 class ScrollRectTest : public UiFixture {
 protected:
     // A 400 x 400 view centred on the screen over content 400 wide and tall enough, pinned to its top.
@@ -174,8 +181,7 @@ TEST_F(UiFixture, TogglesInAGroupTurnEachOtherOff) {
     std::vector<Toggle*> toggles;
     std::vector<std::string> log;
     for (int i = 0; i < 3; ++i) {
-        GameObject* go =
-            MakeGraphic(groupObject, "t" + std::to_string(i), {100, 100}, {-200.0f + 200 * i, 0});
+        GameObject* go = MakeGraphic(groupObject, Numbered("t", i), {100, 100}, {-200.0f + 200 * i, 0});
         GameObject* check = MakeGraphic(go, "check", {50, 50});
         auto* t = go->AddComponent<Toggle>();
         t->SetGraphic(check->GetComponent<Graphic>());

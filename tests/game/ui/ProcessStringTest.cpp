@@ -13,6 +13,13 @@ using namespace conditiontest;
 
 namespace {
 
+// Built by appending: GCC 12 misreports "literal" + std::to_string(i) in release builds (-Wrestrict).
+std::string Numbered(const char* prefix, int i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    return name;
+}
+
 struct TemplateCase {
     const char* name;
     const char* text;
@@ -75,8 +82,8 @@ TEST_F(ConditionFixture, PlayerIdIsEmptyWhileNobodyIsLoggedIn) {
 
 TEST_F(ConditionFixture, ChainWithinTheBoundSettles) {
     for (int i = 0; i < ConditionGroup::kMaxPasses - 2; ++i)
-        SaveManagement::SaveString("c" + std::to_string(i), "{c" + std::to_string(i + 1) + "}");
-    SaveManagement::SaveString("c" + std::to_string(ConditionGroup::kMaxPasses - 2), "end");
+        SaveManagement::SaveString(Numbered("c", i), Numbered("{c", i + 1).append("}"));
+    SaveManagement::SaveString(Numbered("c", ConditionGroup::kMaxPasses - 2), "end");
     EXPECT_EQ(ConditionGroup::ProcessString("{c0}"), "end");
 }
 
