@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/Names.h"
+
 #include <ostream>
 #include <string>
 
@@ -13,12 +15,7 @@ using namespace conditiontest;
 
 namespace {
 
-// Built by appending: GCC 12 misreports "literal" + std::to_string(i) in release builds (-Wrestrict).
-std::string Numbered(const char* prefix, int i) {
-    std::string name = prefix;
-    name += std::to_string(i);
-    return name;
-}
+using test_support::Numbered;
 
 struct TemplateCase {
     const char* name;
