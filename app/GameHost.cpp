@@ -1,5 +1,9 @@
 #include "app/GameHost.h"
 
+#include <stdlib.h>
+
+#include <system_error>
+
 #include "engine/audio/AudioService.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/VirtualAudioDevice.h"
@@ -20,7 +24,27 @@ namespace app {
 
 struct GameHost::State {
     std::unique_ptr<engine::sdl::SdlInput> input;
+    // A development run's own download folder, removed when the run ends; runs side by side never share it.
+    std::filesystem::path scratchCache;
+
+    ~State() {
+        std::error_code ignored;
+        if (!scratchCache.empty())
+            std::filesystem::remove_all(scratchCache, ignored);
+    }
 };
+
+namespace {
+
+// Empty when no folder can be made.
+std::filesystem::path MakeScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-cache-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern;
+}
+
+}  // namespace
 
 GameHost::GameHost(engine::App& app, const Options& options, HostPaths paths)
     : app_(app), options_(options), paths_(std::move(paths)), state_(std::make_unique<State>()) {}
@@ -65,8 +89,14 @@ void GameHost::InstallNetworkAndContent() {
     engine::content::ContentServiceOptions content;
     content.packFolder = paths_.contentDir;
     // Without a data folder (development runs) downloads go nowhere lasting.
-    content.cacheFolder = paths_.dataDir.empty() ? std::filesystem::temp_directory_path() / "quorvel-cache"
-                                                 : paths_.dataDir / "content-cache";
+    if (paths_.dataDir.empty()) {
+        state_->scratchCache = MakeScratchFolder();
+        content.cacheFolder = state_->scratchCache.empty()
+                                  ? std::filesystem::temp_directory_path() / "quorvel-cache"
+                                  : state_->scratchCache;
+    } else {
+        content.cacheFolder = paths_.dataDir / "content-cache";
+    }
     auto service = std::make_shared<engine::content::ContentService>(content, http);
     engine::content::InstallContentService(app_, service);
 }

@@ -18,6 +18,7 @@
 #include "game/frame/SaveManagement.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/game/frame/SaveStoreFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -30,7 +31,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(SaveManagement::Configure(store, kTestKeyText, kTestIvText));
         options.contentDir = QUORVEL_CONTENT_DIR;
-        host = std::make_unique<app::GameHost>(*app, options, app::HostPaths{QUORVEL_CONTENT_DIR, dir});
+        host =
+            std::make_unique<app::GameHost>(*app, options, app::HostPaths{QUORVEL_CONTENT_DIR, dir.Path()});
         host->InstallRender(std::make_shared<NullRenderBackend>());
         host->InstallVirtualSound();
         host->InstallNetworkAndContent();
@@ -41,7 +43,6 @@ protected:
         host.reset();
         app.reset();
         engine::StaticReset::ResetAll();
-        std::filesystem::remove_all(dir);
     }
 
     // Frames on the simulated clock; decoding runs on a worker thread, so each frame also gives it a
@@ -59,7 +60,8 @@ protected:
     SimulatedClock clock;
     std::unique_ptr<App> app = std::make_unique<App>(clock);
     app::Options options;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvel-e2e-content";
+    // Each test's own data folder: ctest runs the two tests of this file at the same time.
+    test_support::TempDir dir;
     std::unique_ptr<app::GameHost> host;
 };
 
