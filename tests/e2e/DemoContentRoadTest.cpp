@@ -88,11 +88,14 @@ TEST_F(DemoContentRoadTest, AnIllustrationShowsAndItsSongPlaysOnTheSongClock) {
 
     player->Play();
     ASSERT_TRUE(StepUntil([&] { return player->IsPlaying(); }));
+    // The synchronised clock eases onto the device's position over its first frames; measure once settled.
+    const double playing = clock.Now();
+    StepUntil([&] { return clock.Now() - playing >= 1.0; }, 200);
     const double started = clock.Now();
     const double songAtStart = player->Time();
     StepUntil([&] { return clock.Now() - started >= 3.0; }, 400);
-    // Three seconds later the song clock has run three seconds of the song, to within a frame.
-    EXPECT_NEAR(player->Time() - songAtStart, 3.0, 1.0 / 60 + 0.002);
+    // Three seconds later (181 steps of 1/60 when the sum rounds below 3) the song clock has run as far.
+    EXPECT_NEAR(player->Time() - songAtStart, clock.Now() - started, 0.004);
 
     loader->SetCode("illustration.demo.tidal");
     ASSERT_TRUE(StepUntil([&] { return loader->Code() == "illustration.demo.tidal" && loader->Sprite(); }));
