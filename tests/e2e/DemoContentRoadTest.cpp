@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "app/GameHost.h"
@@ -46,9 +47,10 @@ protected:
     }
 
     // Frames on the simulated clock; decoding runs on a worker thread, so each frame also gives it a
-    // moment of real time.
-    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames && !condition(); ++i) {
+    // moment of real time, and a slow machine gets up to half a minute of it.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = std::numeric_limits<int>::max()) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int i = 0; i < maxFrames && !condition() && std::chrono::steady_clock::now() < giveUp; ++i) {
             clock.Advance(1.0 / 60);
             app->RunFrame();
             std::this_thread::sleep_for(std::chrono::microseconds(300));
