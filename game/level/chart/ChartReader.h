@@ -20,7 +20,9 @@ namespace InLevel {
 // Any thread; no state.
 class ChartReader {
 public:
-    static constexpr std::size_t kMaxTextBytes = std::size_t{16} << 20;
+    // A real chart of a few thousand notes takes well under a megabyte; the bounds only stop a hostile
+    // text from costing the level select much memory or time.
+    static constexpr std::size_t kMaxTextBytes = std::size_t{8} << 20;
     static constexpr std::size_t kMaxListEntries = std::size_t{1} << 16;
 
     // The chart, or none with `error` saying what is wrong and where ("lines[0].notes[2].time is not a

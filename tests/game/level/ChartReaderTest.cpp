@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefuseCase{"TooManyEntries", ManyTempoKeys(ChartReader::kMaxListEntries + 1),
                    "bpmShifts has more than 65536 entries"},
         RefuseCase{"TooLarge", std::string(ChartReader::kMaxTextBytes + 1, ' '),
-                   "the text is larger than 16777216 bytes"}),
+                   "the text is larger than 8388608 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
