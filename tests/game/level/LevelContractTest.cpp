@@ -305,6 +305,16 @@ TEST_F(LevelContractTest, SlotsOfADestroyedControllerReachNothing) {
     EXPECT_EQ(log.Messages(LogLevel::Warning).size(), 2u);
 }
 
+TEST_F(LevelContractTest, ALogOutTakesTheControllerWithTheGameManager) {
+    Ref<FakeModeController> controller = Launch(MakeLevel(), 0);
+    ASSERT_TRUE(runner.RunUntil([&] { return ActiveScene() == "Level"; }, 30));
+    GameManager::Instance->sceneManager->ClearDontDestroyOnLoadObject();
+    runner.Step();
+    EXPECT_FALSE(controller);
+    EXPECT_FALSE(control) << "the contract went with the game manager's object";
+    EXPECT_EQ(InLevelControl::Current(), nullptr);
+}
+
 TEST_F(LevelContractTest, AControllerOnlyClearsItsOwnBinding) {
     Ref<FakeModeController> first = MakeController(MakeLevel(), 0);
     auto* second = GameObject::Create("Second")->AddComponent<FakeModeController>();
