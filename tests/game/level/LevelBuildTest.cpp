@@ -360,6 +360,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadChartCase{"NaNTempo", [](Chart& c) { c.bPM = std::numeric_limits<float>::quiet_NaN(); }, "bPM"}),
     [](const testing::TestParamInfo<BadChartCase>& info) { return info.param.name; });
 
+// Records whether the level was built when it started; made before the builder, so only the builder's
+// early place puts the build first.
+class StartSpy final : public engine::Component {
+public:
+    engine::Ref<InLevel::LevelInformation> info;
+    bool sawLoadOver = false;
+    bool started = false;
+
+protected:
+    void Start() override {
+        started = true;
+        sawLoadOver = info && info->loadOver;
+    }
+};
+
+TEST_F(LevelBuild, BuildsBeforeAnyOtherComponentStarts) {
+    Controller(HandChart());
+    StartSpy* spy = nullptr;
+    {
+        engine::ConstructionScope scope;
+        spy = engine::GameObject::Create("EarlierObject")->AddComponent<StartSpy>();
+    }
+    const LevelScene s = BuildScene();
+    spy->info = s.info;
+    runner_.Step();
+    ASSERT_TRUE(spy->started);
+    EXPECT_TRUE(spy->sawLoadOver);
+}
+
 TEST_F(LevelBuild, ASceneWithoutTemplatesIsRefused) {
     Controller(HandChart());
     LevelScene s = BuildScene([](LevelScene& scene) { scene.builder->noteTemplates.resize(2); });
