@@ -244,8 +244,29 @@ void AccountService::CheckCode(const Request& request, const Json& body, Respons
     Answer(response, 200, Codes::kOk, "验证成功");
 }
 
-void AccountService::ChangeEmail(const Request& request, const Json& body, Response& response) {
+std::optional<AccountUser> AccountService::SafetyChecked(const Request& request, const Json& body,
+                                                         Response& response, const char* transaction) {
     auto user = SignedIn(request, response);
+    if (!user)
+        return std::nullopt;
+    const CodeCheck check =
+        store_.CheckCode(user->email, transaction, Field(body, "code"), CodeUse::CheckVerified);
+    if (check != CodeCheck::Accepted) {
+        RefuseCode(response, check);
+        return std::nullopt;
+    }
+    return user;
+}
+
+// A changed account signs in afresh, so its sessions end with the change.
+void AccountService::Changed(const AccountUser& user, const char* transaction, Response& response) {
+    store_.DropCode(user.email, transaction);
+    store_.CloseSessionsOf(user.id);
+    Answer(response, 200, Codes::kOk, "修改成功");
+}
+
+void AccountService::ChangeEmail(const Request& request, const Json& body, Response& response) {
+    auto user = SafetyChecked(request, body, response, "change_email");
     if (!user)
         return;
     const std::string newEmail = Field(body, "newEmail");
@@ -253,46 +274,31 @@ void AccountService::ChangeEmail(const Request& request, const Json& body, Respo
         return Refuse(response, Codes::kBadEmail, "邮箱格式错误");
     if (SameAddress(newEmail, user->email))
         return Refuse(response, Codes::kSameEmail, "新邮箱不能与旧邮箱相同");
-    CodeCheck check =
-        store_.CheckCode(user->email, "change_email", Field(body, "code"), CodeUse::CheckVerified);
-    if (check != CodeCheck::Accepted)
-        return RefuseCode(response, check);
-    check = store_.CheckCode(newEmail, "change_email", Field(body, "newEmailCode"), CodeUse::Use);
+    const CodeCheck check =
+        store_.CheckCode(newEmail, "change_email", Field(body, "newEmailCode"), CodeUse::Use);
     if (check != CodeCheck::Accepted)
         return RefuseCode(response, check);
     if (!store_.ChangeEmail(user->id, newEmail))
         return Refuse(response, Codes::kAddressTaken, "邮箱已注册");
-    store_.DropCode(user->email, "change_email");
-    store_.CloseSessionsOf(user->id);
-    Answer(response, 200, Codes::kOk, "修改成功");
+    Changed(*user, "change_email", response);
 }
 
 void AccountService::ChangePassword(const Request& request, const Json& body, Response& response) {
-    auto user = SignedIn(request, response);
+    auto user = SafetyChecked(request, body, response, "change_password");
     if (!user)
         return;
     const std::string password = Field(body, "newPassword");
     if (!IsStrongPassword(password))
         return Refuse(response, Codes::kWeakPassword, "密码需为7-24位，且必须包含大写、小写字母和数字");
-    const CodeCheck check =
-        store_.CheckCode(user->email, "change_password", Field(body, "code"), CodeUse::CheckVerified);
-    if (check != CodeCheck::Accepted)
-        return RefuseCode(response, check);
     if (!store_.SetPassword(user->id, password))
         return Refuse(response, Codes::kInternal, "内部错误", 500);
-    store_.DropCode(user->email, "change_password");
-    store_.CloseSessionsOf(user->id);
-    Answer(response, 200, Codes::kOk, "修改成功");
+    Changed(*user, "change_password", response);
 }
 
 void AccountService::Cancellation(const Request& request, const Json& body, Response& response) {
-    auto user = SignedIn(request, response);
+    auto user = SafetyChecked(request, body, response, "cancellation");
     if (!user)
         return;
-    const CodeCheck check =
-        store_.CheckCode(user->email, "cancellation", Field(body, "code"), CodeUse::CheckVerified);
-    if (check != CodeCheck::Accepted)
-        return RefuseCode(response, check);
     store_.DeleteUser(user->id);
     Answer(response, 200, Codes::kOk, "账号已注销");
 }

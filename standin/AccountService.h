@@ -67,6 +67,11 @@ private:
 
     std::optional<AccountUser> SignedIn(const Request& request, Response& response);
     void SignIn(const AccountUser& user, Response& response);
+    // The signed-in user whose safety code of the transaction ("code" of the body) was verified;
+    // nothing, with the refusal answered, otherwise.
+    std::optional<AccountUser> SafetyChecked(const Request& request, const Json& body, Response& response,
+                                             const char* transaction);
+    void Changed(const AccountUser& user, const char* transaction, Response& response);
 
     AccountServiceOptions options_;
     AccountStore store_;

@@ -28,6 +28,9 @@ bool ParseObject(std::string_view text, const char* what, Json& out, ReplyError&
     } catch (const Json::parse_error& e) {
         return Fail(error, ReplyProblem::NotJson,
                     std::string(what) + " is not JSON (fault at byte " + std::to_string(e.byte) + ")");
+    } catch (const Json::exception&) {
+        // A number beyond the double range ends the parse with an out-of-range error, not a parse error.
+        return Fail(error, ReplyProblem::NotJson, std::string(what) + " holds a number out of range");
     }
     if (!out.is_object())
         return Fail(error, ReplyProblem::NotObject, std::string(what) + " is not a JSON object");

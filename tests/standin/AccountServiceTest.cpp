@@ -89,7 +89,8 @@ TEST_F(AccountServiceTest, EveryPathAnswersAMalformedBodyWithTheEnvelope) {
         "/account/register",          "/account/send_email",           "/account/user/check_code",
         "/account/user/change_email", "/account/user/change_password", "/account/user/cancellation"};
     for (const char* path : paths) {
-        for (const std::string body : {"", "not json", "[1]", R"({"email":5,"code":5,"token":5})"}) {
+        for (const std::string body : {"", "not json", "[1]", R"({"email":5,"code":5,"token":5})",
+                                       R"({"email":1e99999,"code":"1"})"}) {
             HttpResponse r = Post(path, body);
             EXPECT_EQ(r.status, 400) << path << " " << body;
             EXPECT_EQ(CodeOf(r), Codes::kBadRequest) << path << " " << body;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/device/SettingsFile.h"
 #include "game/accountservice/AccountServiceConfig.h"
 #include "game/accountservice/ReplyRecords.h"
 #include "game/accountservice/RequestRecords.h"
@@ -122,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Truncated", R"({"code":0,"msg":"o)", ReplyProblem::NotJson, 0, ""},
         ReplyCase{"TrailingGarbage", R"({"code":0} x)", ReplyProblem::NotJson, 0, ""},
         ReplyCase{"Array", "[0]", ReplyProblem::NotObject, 0, ""},
+        ReplyCase{"NumberBeyondDouble", R"({"code":0,"x":3e333333})", ReplyProblem::NotJson, 0, ""},
         ReplyCase{"Number", "0", ReplyProblem::NotObject, 0, ""},
         ReplyCase{"NoCode", R"({"msg":"x"})", ReplyProblem::MissingCode, 0, ""},
         ReplyCase{"NullCode", R"({"code":null})", ReplyProblem::MissingCode, 0, ""},
@@ -214,6 +216,24 @@ TEST(AccountServiceConfigTest, TakesHttpsOriginsAndPlainHttpOnlyOnLoopback) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(Sarvolix::AccountBaseUrlFrom(text), expected) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AccountServiceConfigTest, ReadsTheSettingsKeyAndNeverEchoesItsValue) {
+    const auto good = engine::SettingsFile::Parse("accountService.baseUrl = https://acc.example.com/\n");
+    EXPECT_EQ(Sarvolix::AccountServiceConfig::FromSettings(good).baseUrl, "https://acc.example.com");
+    EXPECT_THROW(Sarvolix::AccountServiceConfig::FromSettings(engine::SettingsFile::Parse("other = 1\n")),
+                 engine::SettingsError);
+    try {
+        Sarvolix::AccountServiceConfig::FromSettings(
+            engine::SettingsFile::Parse("accountService.baseUrl = http://leaky.example.com\n"));
+        ADD_FAILURE() << "a plain-http remote origin was taken";
+    } catch (const engine::SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()).find("leaky"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
