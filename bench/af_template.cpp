@@ -52,6 +52,21 @@ void BM_CompileLongPlainText(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileLongPlainText)->Arg(256)->Arg(4096);
 
+// Locale texts are mostly Traditional Chinese, which the lexer's cached table (ASCII only) does not cover.
+void BM_CompileChinesePlainText(benchmark::State& state) {
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(state.range(0)))
+        text += "繁體中文";
+    for (auto _ : state) {
+        std::optional<std::string> result;
+        AFGetter getter;
+        benchmark::DoNotOptimize(AFCompiler::Compile(text, kNames, result, getter));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_CompileChinesePlainText)->Arg(256)->Arg(4096);
+
 }  // namespace
 
 BENCHMARK_MAIN();

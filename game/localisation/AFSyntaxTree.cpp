@@ -60,7 +60,19 @@ std::unique_ptr<AFSyntaxTree> AFSyntaxTree::Parse(std::string_view format, std::
     auto parser = std::make_unique<NestingLimitedParser>(tree->tokens_.get());
     parser->removeErrorListeners();
     try {
-        tree->root_ = parser->root();
+        // The fast prediction mode decides well-formed templates alone; only a syntax error needs the full
+        // mode, and then the default recovery, so the repaired tree is the one the full parse builds.
+        auto* prediction = parser->getInterpreter<antlr4::atn::ParserATNSimulator>();
+        prediction->setPredictionMode(antlr4::atn::PredictionMode::SLL);
+        parser->setErrorHandler(std::make_shared<antlr4::BailErrorStrategy>());
+        try {
+            tree->root_ = parser->root();
+        } catch (const antlr4::ParseCancellationException&) {
+            parser->reset();
+            prediction->setPredictionMode(antlr4::atn::PredictionMode::LL);
+            parser->setErrorHandler(std::make_shared<antlr4::DefaultErrorStrategy>());
+            tree->root_ = parser->root();
+        }
     } catch (const NestingTooDeep&) {
         error = "template nested more than " + std::to_string(kMaxRuleNesting) + " levels deep";
         return nullptr;
