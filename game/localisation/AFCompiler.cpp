@@ -7,6 +7,10 @@
 
 namespace Quorvel::AdvancedFormat {
 
+std::string AFCompiler::NestingError() {
+    return "template nested more than " + std::to_string(kMaxNesting) + " levels deep";
+}
+
 bool AFCompiler::Compile(std::string_view format, std::span<const std::string> args,
                          std::optional<std::string>& result, AFGetter& resultGetter, std::string* error) {
     result.reset();

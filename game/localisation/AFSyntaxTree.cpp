@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Utf8.h"
+#include "game/localisation/AFCompiler.h"
 
 namespace Quorvel::AdvancedFormat {
 namespace {
@@ -42,7 +43,7 @@ public:
 
 private:
     static void Check(antlr4::ParserRuleContext* localctx) {
-        if (static_cast<std::size_t>(localctx->depth()) > AFSyntaxTree::kMaxRuleNesting)
+        if (static_cast<std::size_t>(localctx->depth()) > AFCompiler::kMaxNesting)
             throw NestingTooDeep();
     }
 };
@@ -74,7 +75,7 @@ std::unique_ptr<AFSyntaxTree> AFSyntaxTree::Parse(std::string_view format, std::
             tree->root_ = parser->root();
         }
     } catch (const NestingTooDeep&) {
-        error = "template nested more than " + std::to_string(kMaxRuleNesting) + " levels deep";
+        error = AFCompiler::NestingError();
         return nullptr;
     }
     tree->parser_ = std::move(parser);

@@ -13,10 +13,8 @@ namespace Quorvel::AdvancedFormat {
 // Syntax errors are repaired, not reported; the tree lives as long as this object.
 class AFSyntaxTree {
 public:
-    // Rules open at once while parsing; deeper input stops the parse instead of the stack.
-    static constexpr std::size_t kMaxRuleNesting = 200;
-
-    // Nothing when the template nests too deeply to be read; `error` then says so.
+    // Nothing when the template opens more than AFCompiler::kMaxNesting rules at once: deeper input stops
+    // the parse before the stack runs out, and `error` says so.
     static std::unique_ptr<AFSyntaxTree> Parse(std::string_view format, std::string& error);
 
     Generated::AFParser::RootContext& Root() const { return *root_; }

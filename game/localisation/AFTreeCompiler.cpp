@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/frame/SaveValueText.h"
+#include "game/localisation/AFCompiler.h"
 
 namespace Quorvel::AdvancedFormat {
 namespace {
@@ -117,8 +118,8 @@ std::optional<AFCompiledText> AFTreeCompiler::CompileRoot(AFParser::RootContext&
 std::optional<AFCompiledText> AFTreeCompiler::CompileGroup(AFParser::GroupContext* group, std::size_t depth) {
     if (!group)
         return Constant(std::string());
-    if (depth > kMaxNesting) {
-        Fail("template nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    if (depth > AFCompiler::kMaxNesting) {
+        Fail(AFCompiler::NestingError());
         return std::nullopt;
     }
     std::string buffer;
@@ -213,8 +214,8 @@ std::optional<AFCompiledNumber> AFTreeCompiler::CompileExpression(AFParser::Expr
                                                                   std::size_t depth) {
     if (!expr || expr->children.empty())
         return Constant(0.0f);
-    if (depth > kMaxNesting) {
-        Fail("template nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    if (depth > AFCompiler::kMaxNesting) {
+        Fail(AFCompiler::NestingError());
         return std::nullopt;
     }
     antlr4::tree::ParseTree* first = expr->children.front();

@@ -29,9 +29,6 @@ struct AFCompiledNumber {
 // operand), so a repaired syntax error never fails; an unknown name or an unreadable number does.
 class AFTreeCompiler {
 public:
-    // How deep groups, templates and expressions may nest; a longer operator chain nests too.
-    static constexpr std::size_t kMaxNesting = 200;
-
     explicit AFTreeCompiler(std::span<const std::string> names);
 
     std::optional<AFCompiledText> CompileRoot(Generated::AFParser::RootContext& root);
