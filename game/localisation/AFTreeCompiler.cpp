@@ -1,5 +1,6 @@
 #include "game/localisation/AFTreeCompiler.h"
 
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -54,6 +55,18 @@ void AppendText(AFParser::TextContext& text, std::string& buffer) {
 
 std::string Render(const AFCompiledText& text, AFArguments args) {
     return text.constant ? *text.constant : text.getter(args);
+}
+
+// A literal too small for a float reads as zero, as a decimal reader rounds it; one too large is unreadable.
+std::optional<float> ReadNumberLiteral(std::string_view literal) {
+    if (std::optional<float> value = ParseFloat(literal))
+        return value;
+    const bool negative = literal.starts_with('-');
+    const std::string_view digits = literal.substr(negative ? 1 : 0);
+    const std::string_view wholePart = digits.substr(0, digits.find('.'));
+    if (wholePart.find_first_not_of('0') != std::string_view::npos)
+        return std::nullopt;
+    return negative ? -0.0f : 0.0f;
 }
 
 AFCompiledText Constant(std::string text) {
@@ -244,7 +257,7 @@ std::optional<AFCompiledNumber> AFTreeCompiler::CompileExpression(AFParser::Expr
         }
         case AFParser::NumberLiteral: {
             const std::string literal = expr->NumberLiteral()->getText();
-            std::optional<float> value = ParseFloat(literal);
+            std::optional<float> value = ReadNumberLiteral(literal);
             if (!value) {
                 Fail("unreadable number \"" + literal + "\"");
                 return std::nullopt;

@@ -32,31 +32,34 @@ TEST_P(AFConstantTemplateTest, FoldsToItsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AFConstantTemplateTest,
-    testing::Values(ConstantCase{"", ""}, ConstantCase{"plain text", "plain text"},
-                    ConstantCase{"第一行{NL}第二行", "第一行\n第二行"}, ConstantCase{"1{+}1", "1+1"},
-                    ConstantCase{"\\{n\\}", "{n}"}, ConstantCase{"a\\;b", "a;b"},
-                    ConstantCase{"back\\\\slash", "back\\slash"},
-                    ConstantCase{"= < > ( ) ! & |", "= < > ( ) ! & |"}, ConstantCase{"{1?yes;no}", "yes"},
-                    ConstantCase{"{0?yes;no}", "no"}, ConstantCase{"{0?yes}", ""},
-                    ConstantCase{"{-0?yes;no}", "no"}, ConstantCase{"{2.5?yes;no}", "yes"},
-                    ConstantCase{"{1>2?a;b}", "b"}, ConstantCase{"{2>=2&1<2?a;b}", "a"},
-                    ConstantCase{"{1<=0|0!=0?a;b}", "b"},
-                    // "&" binds tighter than "|": 1 | (0 & 0).
-                    ConstantCase{"{1|0&0?a;b}", "a"}, ConstantCase{"{(1|0)&0?a;b}", "b"},
-                    // "!" takes only its operand: (!0) > 1.
-                    ConstantCase{"{!0>1?a;b}", "b"}, ConstantCase{"{!(0>1)?a;b}", "a"},
-                    // Comparisons are left-associative: (3 > 2) > 1.
-                    ConstantCase{"{3>2>1?a;b}", "b"}, ConstantCase{"{1<2<3?a;b}", "a"},
-                    ConstantCase{"{-1.5<-1?a;b}", "a"}, ConstantCase{"{1=1.0?a;b}", "a"},
-                    ConstantCase{"{0.1=0.1?a;b}", "a"}, ConstantCase{"{1!=1?a;b}", "b"},
-                    ConstantCase{"{!!2?a;b}", "a"},
-                    // 16777217 is no single-precision value: it reads as 16777216.
-                    ConstantCase{"{16777217=16777216?a;b}", "a"}, ConstantCase{"x{1?{0?a;b}c}y", "xbcy"},
-                    ConstantCase{"{ 1 > 0 ? yes ; no }", " yes "}, ConstantCase{"{1?a{NL}b;c}", "a\nb"},
-                    ConstantCase{"{1?\\;\\}{+};x}", ";}+"},
-                    // The unselected branch of a constant condition is never compiled.
-                    ConstantCase{"{0?{unknown};fine}", "fine"}, ConstantCase{"{1?fine;{unknown}}", "fine"},
-                    ConstantCase{"{0?{n}x;y}", "y"}));
+    testing::Values(
+        ConstantCase{"", ""}, ConstantCase{"plain text", "plain text"},
+        ConstantCase{"第一行{NL}第二行", "第一行\n第二行"}, ConstantCase{"1{+}1", "1+1"},
+        ConstantCase{"\\{n\\}", "{n}"}, ConstantCase{"a\\;b", "a;b"},
+        ConstantCase{"back\\\\slash", "back\\slash"}, ConstantCase{"= < > ( ) ! & |", "= < > ( ) ! & |"},
+        ConstantCase{"{1?yes;no}", "yes"}, ConstantCase{"{0?yes;no}", "no"}, ConstantCase{"{0?yes}", ""},
+        ConstantCase{"{-0?yes;no}", "no"}, ConstantCase{"{2.5?yes;no}", "yes"},
+        ConstantCase{"{1>2?a;b}", "b"}, ConstantCase{"{2>=2&1<2?a;b}", "a"},
+        ConstantCase{"{1<=0|0!=0?a;b}", "b"},
+        // "&" binds tighter than "|": 1 | (0 & 0).
+        ConstantCase{"{1|0&0?a;b}", "a"}, ConstantCase{"{(1|0)&0?a;b}", "b"},
+        // "!" takes only its operand: (!0) > 1.
+        ConstantCase{"{!0>1?a;b}", "b"}, ConstantCase{"{!(0>1)?a;b}", "a"},
+        // Comparisons are left-associative: (3 > 2) > 1.
+        ConstantCase{"{3>2>1?a;b}", "b"}, ConstantCase{"{1<2<3?a;b}", "a"},
+        ConstantCase{"{-1.5<-1?a;b}", "a"}, ConstantCase{"{1=1.0?a;b}", "a"},
+        ConstantCase{"{0.1=0.1?a;b}", "a"}, ConstantCase{"{1!=1?a;b}", "b"}, ConstantCase{"{!!2?a;b}", "a"},
+        // 16777217 is no single-precision value: it reads as 16777216.
+        ConstantCase{"{16777217=16777216?a;b}", "a"},
+        // A literal below the smallest float reads as zero.
+        ConstantCase{"{0.0000000000000000000000000000000000000000000000001=0?zero;other}", "zero"},
+        ConstantCase{"{-0.0000000000000000000000000000000000000000000000001<0?negative;zero}", "zero"},
+        ConstantCase{"{0.000000000000000000000000000000000000000000001>0?tiny;zero}", "tiny"},
+        ConstantCase{"x{1?{0?a;b}c}y", "xbcy"}, ConstantCase{"{ 1 > 0 ? yes ; no }", " yes "},
+        ConstantCase{"{1?a{NL}b;c}", "a\nb"}, ConstantCase{"{1?\\;\\}{+};x}", ";}+"},
+        // The unselected branch of a constant condition is never compiled.
+        ConstantCase{"{0?{unknown};fine}", "fine"}, ConstantCase{"{1?fine;{unknown}}", "fine"},
+        ConstantCase{"{0?{n}x;y}", "y"}));
 
 struct RenderCase {
     const char* format;
@@ -193,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks are skipped in a template, so a name listed with a blank is never matched.
         FailureCase{"NameWithBlank", "{ b}", {"a", " b"}, "unknown name \"b\""},
         FailureCase{"NumberPastFloat", "{999999999999999999999999999999999999999999?a}", kN,
+                    "unreadable number"},
+        FailureCase{"NegativeNumberPastFloat", "{n<-340282356779733661637539395458142568448.0?a}", kN,
                     "unreadable number"},
         FailureCase{"TooLong", std::string(AFCompiler::kMaxFormatLength + 1, 'a'), kN,
                     "longer than 65536 bytes"},
