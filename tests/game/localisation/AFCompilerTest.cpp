@@ -143,6 +143,20 @@ TEST(AFCompilerTest, ArgumentsAreReadAtEachCall) {
     EXPECT_EQ(getter({}), "x");
 }
 
+TEST(AFCompilerTest, TheGetterOwnsWhatItNeeds) {
+    Quorvel::AdvancedFormat::AFGetter getter;
+    {
+        std::optional<std::string> result;
+        std::string format = "前綴 {count} 後綴{count>1?們;}";
+        std::vector<std::string> names = {"count"};
+        ASSERT_TRUE(AFCompiler::Compile(format, names, result, getter));
+        format.assign(format.size(), 'x');
+        names.clear();
+    }
+    const std::vector<AFArgument> args = {2};
+    EXPECT_EQ(getter(args), "前綴 2 後綴們");
+}
+
 TEST(AFCompilerTest, OutputsAreResetBeforeEachCompile) {
     std::optional<std::string> result = "stale";
     Quorvel::AdvancedFormat::AFGetter getter = [](Quorvel::AdvancedFormat::AFArguments) { return "stale"; };
