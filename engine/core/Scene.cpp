@@ -55,6 +55,22 @@ std::vector<std::string> SceneRegistry::Names() {
     return names;
 }
 
+std::vector<std::string>& SceneRegistry::BuildList() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+void SceneRegistry::SetBuildList(std::vector<std::string> names) {
+    BuildList() = std::move(names);
+}
+
+std::optional<std::string> SceneRegistry::BuildListName(int index) {
+    const auto& list = BuildList();
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return std::nullopt;
+    return list[static_cast<std::size_t>(index)];
+}
+
 namespace {
 std::string UnknownSceneMessage(const std::string& name) {
     std::string known;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,16 @@ public:
     static void Register(const std::string& name, SceneBuilder builder, SceneOptions options = {});
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
+    // The program's numbered scene list: scenes can be named by their index in it (a build index).
+    // Set where the program starts, before any frame; like the registrations it is configuration
+    // and outlives test cases.
+    static void SetBuildList(std::vector<std::string> names);
+    // The name at that index, or nothing when the index is outside the list.
+    static std::optional<std::string> BuildListName(int index);
 
 private:
     friend class SceneManager;
+    static std::vector<std::string>& BuildList();
     struct Entry {
         SceneBuilder builder;
         SceneOptions options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,10 @@ std::string NWUnexpectedWarning(const std::string& message, NWUnexpected part);
 
 // Logs that warning and answers its number.
 int NWWarnUnexpected(const std::string& message, NWUnexpected part);
+
+// The index of an axis part: "x" 0, "y" 1 and, when three axes are allowed, "z" 2.
+std::optional<int> NWAxisIndex(const std::string& part, int axes);
+
+// Scene data can hand a NaN or an infinity to a writer; such values would poison a layout or a
+// transform, so they are refused with a warning. True when the value may be used.
+bool NWAcceptValue(const std::string& message, float value);

@@ -33,3 +33,8 @@ void NWComponentTarget::Send(NWComponent* value) const {
     if (auto* receiver = Receiver())
         receiver->SendC(message, value);
 }
+
+void NWSendAll(std::vector<NWMessageTarget> targets) {
+    for (const auto& target : targets)
+        target.Send();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "game/nodeweave/NWComponent.h"
@@ -38,3 +39,6 @@ struct NWStringTarget : NWTarget {
 struct NWComponentTarget : NWTarget {
     void Send(NWComponent* value) const;
 };
+
+// Fires each target in order. Takes a copy: a receiver may edit the list it was fired from.
+void NWSendAll(std::vector<NWMessageTarget> targets);

@@ -137,4 +137,15 @@ TEST(GameObjectFind, FindsAnyActiveObjectByNameOrByAPathFromARoot) {
     EXPECT_EQ(root->GetTransform().ChildCount(), 0u);
 }
 
+TEST(SceneBuildList, NamesScenesByTheirIndexAndNothingOutsideIt) {
+    SceneRegistry::SetBuildList({"First", "Second"});
+    EXPECT_EQ(SceneRegistry::BuildListName(0), "First");
+    EXPECT_EQ(SceneRegistry::BuildListName(1), "Second");
+    EXPECT_EQ(SceneRegistry::BuildListName(2), std::nullopt);
+    EXPECT_EQ(SceneRegistry::BuildListName(-1), std::nullopt);
+    EXPECT_EQ(SceneRegistry::BuildListName(-2147483647 - 1), std::nullopt);
+    SceneRegistry::SetBuildList({});
+    EXPECT_EQ(SceneRegistry::BuildListName(0), std::nullopt);
+}
+
 }  // namespace
