@@ -1,6 +1,7 @@
 #include "PackBuilder.h"
 
 #include "Composer.h"
+#include "DemoCharts.h"
 #include "Illustrations.h"
 #include "OggWriter.h"
 #include "PackSidecar.h"
@@ -80,6 +81,19 @@ SongOutput MakeSong(const SongPlan& plan, std::uint32_t serial) {
                          {},
                          std::move(*high)});
 
+    Json charts = Json::array();
+    for (DemoChart& chart : MakeCharts(plan, song.tempo)) {
+        charts.push_back({{"id", chart.id},
+                          {"level", chart.difficultyClass},
+                          {"difficulty", chart.difficulty},
+                          {"designer", chart.designer}});
+        out.files.push_back({chart.id,
+                             ContentType::Text,
+                             ChartFile(chart.id),
+                             {kPredownloadLabel},
+                             Bytes(chart.json.begin(), chart.json.end())});
+    }
+
     Json changes = Json::array();
     const auto& segments = song.tempo.Segments();
     for (std::size_t i = 1; i < segments.size(); ++i) {
@@ -98,7 +112,8 @@ SongOutput MakeSong(const SongPlan& plan, std::uint32_t serial) {
                   {"previewEnd", song.previewEnd},
                   {"soundBank", SoundBankKey(plan.id)},
                   {"illustration", IllustrationKey(plan.id)},
-                  {"illustrationHiRes", IllustrationHiResKey(plan.id)}};
+                  {"illustrationHiRes", IllustrationHiResKey(plan.id)},
+                  {"charts", std::move(charts)}};
     return out;
 }
 
@@ -130,6 +145,9 @@ std::string IllustrationKey(const std::string& songId) {
 }
 std::string IllustrationHiResKey(const std::string& songId) {
     return IllustrationKey(songId) + ".HiRes";
+}
+std::string ChartFile(const std::string& chartId) {
+    return "charts/" + chartId + ".json";
 }
 
 bool BuildPack(const PackOptions& options, std::string& error) {

@@ -9,6 +9,8 @@ namespace contentgen {
 std::string SoundBankKey(const std::string& songId);          // "music/" + id + ".ogg"
 std::string IllustrationKey(const std::string& songId);       // "illustration." + id
 std::string IllustrationHiResKey(const std::string& songId);  // "illustration." + id + ".HiRes"
+// A chart's key is its id (song id + "." + difficulty class), its JSON text lies in this file.
+std::string ChartFile(const std::string& chartId);  // "charts/" + chart id + ".json"
 inline constexpr const char* kSongListKey = "songs";
 
 inline constexpr const char* kPredownloadLabel = "predownload";

@@ -66,6 +66,7 @@ std::vector<SongPlan> DemoSongs() {
         },
         0xA0A0'0001,
         ArtStyle::AuroraNight,
+        {"EZ", "HD", "IN"},
     });
 
     // D minor: a half-time opening at 100 BPM, then the tempo jumps to 140 for the rest.

@@ -39,6 +39,8 @@ struct SongPlan {
     std::vector<Section> sections;
     std::uint64_t seed = 1;
     ArtStyle art = ArtStyle::AuroraNight;
+    // One chart per difficulty class, in difficulty order.
+    std::vector<std::string> chartClasses{"EZ", "HD"};
 };
 
 // The songs of the demo pack, in catalogue order.

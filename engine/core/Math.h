@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -68,6 +69,13 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+};
+
+// A colour of four bytes, as content stores it; each byte b stands for b / 255.
+struct Color32 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const Color32&) const = default;
+    constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
 struct Quat {

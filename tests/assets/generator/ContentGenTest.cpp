@@ -9,6 +9,7 @@
 #include <sndfile.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -164,13 +165,68 @@ void ExpectSongIsComplete(const Manifest& manifest, const fs::path& pack, const 
     EXPECT_GT(LuminanceSpread(*lowImage), 15) << "an illustration should not be one flat colour";
 }
 
+// The song's charts are text assets keyed by chart id, whose tempo map is the one the song list states
+// and whose notes fall on whole or half beats of it. Read with the JSON library alone, so that a mistake
+// shared by the game's chart reader and the generator cannot hide here.
+void ExpectChartsFollowTheSong(const Manifest& manifest, const fs::path& pack, const Json& song) {
+    const std::string id = song.at("id");
+    ASSERT_FALSE(song.at("charts").empty()) << id;
+    for (const auto& info : song.at("charts")) {
+        const std::string chartId = info.at("id");
+        SCOPED_TRACE(chartId);
+        EXPECT_EQ(chartId, id + "." + info.at("level").get<std::string>());
+        const auto* entry = manifest.Find(chartId);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->type, ContentType::Text);
+        EXPECT_EQ(entry->file, "charts/" + chartId + ".json");
+        EXPECT_TRUE(entry->HasLabel("predownload"));
+        const Json chart = Json::parse(test_support::ReadFile(pack / entry->file));
+
+        const double bpm = chart.at("bPM");
+        EXPECT_DOUBLE_EQ(bpm, song.at("bpm").get<double>());
+        const Json& shifts = chart.at("bpmShifts");
+        ASSERT_EQ(shifts.size(), song.at("tempoChanges").size() + 1);
+        EXPECT_EQ(shifts[0].at("time"), 0);
+        EXPECT_EQ(shifts[0].at("value"), 1);
+        EXPECT_EQ(shifts[0].at("floorPosition"), 0);
+        for (std::size_t k = 1; k < shifts.size(); ++k) {
+            const Json& change = song.at("tempoChanges")[k - 1];
+            EXPECT_DOUBLE_EQ(shifts[k].at("time").get<double>(), change.at("beat").get<double>());
+            EXPECT_DOUBLE_EQ(bpm * shifts[k].at("value").get<double>(), change.at("bpm").get<double>());
+            EXPECT_NEAR(shifts[k].at("floorPosition").get<double>(), change.at("time").get<double>(), 1e-9);
+        }
+
+        const double length = song.at("length");
+        std::size_t notes = 0;
+        for (const auto& line : chart.at("lines")) {
+            for (const auto& note : line.at("notes")) {
+                const double beat = note.at("time");
+                EXPECT_EQ(std::fmod(beat * 2, 1.0), 0.0) << "beat " << beat;
+                EXPECT_GE(beat, 0);
+                ++notes;
+            }
+            const double lastPoint = line.at("linePoints").back().at("time");
+            double seconds = lastPoint * 60 / bpm;
+            for (std::size_t k = 1; k < shifts.size(); ++k) {
+                if (lastPoint >= shifts[k].at("time").get<double>()) {
+                    seconds = shifts[k].at("floorPosition").get<double>() +
+                              (lastPoint - shifts[k].at("time").get<double>()) * 60 /
+                                  (bpm * shifts[k].at("value").get<double>());
+                }
+            }
+            EXPECT_NEAR(seconds, length - 2.5, 1e-3) << "the lines run to the end of the music";
+        }
+        EXPECT_GT(notes, 50u);
+    }
+}
+
 // One run of the generator serves every check: it is the slow part.
 TEST(ContentGen, BuildsACompleteDeterministicPack) {
     const test_support::TempDir source, out, again;
-    source.Write("pack/charts/demo.aurora.EZ.json", R"({"bPM": 124})");
+    source.Write("pack/charts/handwritten.EZ.json", R"({"bPM": 124})");
     source.Write(
         "pack/entries.json",
-        R"({"entries": [{"key": "demo.aurora.EZ", "type": "text", "file": "charts/demo.aurora.EZ.json",
+        R"({"entries": [{"key": "handwritten.EZ", "type": "text", "file": "charts/handwritten.EZ.json",
                                "labels": ["predownload"]}]})");
     auto second = std::async(std::launch::async,
                              [&] { return RunGenerator(QUORVEL_ASSETS_DIR, again.Path(), " --version 42"); });
@@ -193,12 +249,17 @@ TEST(ContentGen, BuildsACompleteDeterministicPack) {
     const Json songs = Json::parse(songsBytes.begin(), songsBytes.end()).at("songs");
     ASSERT_GE(songs.size(), 3u);
     int withTempoChange = 0;
+    std::size_t charts = 0, mostCharts = 0;
     for (const auto& song : songs) {
         ExpectSongIsComplete(*manifest, out.Path(), song);
+        ExpectChartsFollowTheSong(*manifest, out.Path(), song);
         withTempoChange += song.at("tempoChanges").empty() ? 0 : 1;
+        charts += song.at("charts").size();
+        mostCharts = std::max(mostCharts, song.at("charts").size());
     }
     EXPECT_GE(withTempoChange, 1);
-    EXPECT_EQ(manifest->FindByLabel("predownload").size(), 2 * songs.size() + 1);
+    EXPECT_GE(mostCharts, 2u) << "one song offers at least two difficulties";
+    EXPECT_EQ(manifest->FindByLabel("predownload").size(), 2 * songs.size() + charts + 1);
 
     std::vector<engine::Image> art;
     for (const auto& song : songs) {
@@ -211,10 +272,10 @@ TEST(ContentGen, BuildsACompleteDeterministicPack) {
             EXPECT_GT(MeanDifference(art[i], art[j]), 20) << i << " " << j;
     }
 
-    const auto* chart = manifest->Find("demo.aurora.EZ");
+    const auto* chart = manifest->Find("handwritten.EZ");
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->type, ContentType::Text);
-    EXPECT_EQ(chart->file, "charts/demo.aurora.EZ.json");
+    EXPECT_EQ(chart->file, "charts/handwritten.EZ.json");
     EXPECT_TRUE(chart->HasLabel("predownload"));
     EXPECT_EQ(ReadBytes(out / chart->file), ReadBytes(source / "pack" / chart->file));
 
@@ -223,7 +284,7 @@ TEST(ContentGen, BuildsACompleteDeterministicPack) {
     ASSERT_TRUE(other) << error;
     EXPECT_EQ(other->Version(), "42");
     for (const auto& entry : manifest->Entries()) {
-        if (entry.key == "demo.aurora.EZ")
+        if (entry.key == "handwritten.EZ")
             continue;
         const auto* same = other->Find(entry.key);
         ASSERT_NE(same, nullptr) << entry.key;
