@@ -1,12 +1,22 @@
 #include "game/accountservice/ReplyRecords.h"
 
-#include <limits>
-#include <nlohmann/json.hpp>
+#include "engine/content/JsonRecord.h"
 
 namespace Sarvolix {
 namespace {
 
 using Json = nlohmann::json;
+
+// The envelope as it travels: a missing or null code must be told apart from 0, a null msg is none.
+struct WireMsg {
+    std::optional<std::int32_t> code;
+    std::optional<std::string> msg;
+};
+template <class Visit>
+void JsonFields(Visit& visit, WireMsg& record) {
+    visit("code", record.code);
+    visit("msg", record.msg);
+}
 
 bool Fail(ReplyError& error, ReplyProblem problem, std::string text) {
     error.problem = problem;
@@ -14,8 +24,8 @@ bool Fail(ReplyError& error, ReplyProblem problem, std::string text) {
     return false;
 }
 
-// The parser's own messages quote the text around the fault, which may be a secret; only the
-// position is kept.
+// Parses here rather than in ReadJsonRecord: the parser's own messages quote the text around the
+// fault, which may be a secret, so only the position is kept.
 bool ParseObject(std::string_view text, const char* what, Json& out, ReplyError& error) {
     error = {};
     if (text.empty())
@@ -37,15 +47,15 @@ bool ParseObject(std::string_view text, const char* what, Json& out, ReplyError&
     return true;
 }
 
-bool ReadOptionalString(const Json& object, const char* key, std::string& out, ReplyError& error) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        out.clear();
-        return true;
-    }
-    if (!it->is_string())
-        return Fail(error, ReplyProblem::WrongType, std::string("\"") + key + "\" is not a string");
-    out = it->get<std::string>();
+// Field faults name the field and the fault, never the value.
+template <class T>
+bool ReadFields(const Json& document, const char* what, T& record, ReplyError& error) {
+    std::string problem;
+    const engine::content::JsonReadLimits limits{kMaxReplyBytes, 64};
+    engine::content::jsonrecord::ReadState state(limits, problem);
+    engine::content::jsonrecord::ReadValue(document, record, state);
+    if (state.Failed())
+        return Fail(error, ReplyProblem::WrongType, std::string(what) + ": " + problem);
     return true;
 }
 
@@ -73,52 +83,22 @@ const char* ReplyProblemName(ReplyProblem problem) {
 
 std::optional<HttpMsg> ReadHttpMsg(std::string_view body, ReplyError& error) {
     Json document;
-    if (!ParseObject(body, "the reply", document, error))
+    WireMsg wire;
+    if (!ParseObject(body, "the reply", document, error) || !ReadFields(document, "the reply", wire, error))
         return std::nullopt;
-    auto code = document.find("code");
-    if (code == document.end() || code->is_null()) {
+    if (!wire.code) {
         Fail(error, ReplyProblem::MissingCode, "the reply has no \"code\"");
         return std::nullopt;
     }
-    if (!code->is_number_integer()) {
-        Fail(error, ReplyProblem::WrongType, "\"code\" is not an integer");
-        return std::nullopt;
-    }
-    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    const bool inRange = code->is_number_unsigned()
-                             ? code->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
-                             : code->get<std::int64_t>() >= kMin && code->get<std::int64_t>() <= kMax;
-    if (!inRange) {
-        Fail(error, ReplyProblem::WrongType, "\"code\" is outside the 32-bit range");
-        return std::nullopt;
-    }
-    HttpMsg msg;
-    msg.code = static_cast<std::int32_t>(code->get<std::int64_t>());
-    if (!ReadOptionalString(document, "msg", msg.msg, error))
-        return std::nullopt;
-    return msg;
+    return HttpMsg{*wire.code, wire.msg.value_or(std::string())};
 }
 
 std::optional<UserInfo> ReadUserInfo(std::string_view text, ReplyError& error) {
     Json document;
-    if (!ParseObject(text, "the user record", document, error))
-        return std::nullopt;
     UserInfo user;
-    if (!ReadOptionalString(document, "token", user.token, error) ||
-        !ReadOptionalString(document, "email", user.email, error)) {
+    if (!ParseObject(text, "the user record", document, error) ||
+        !ReadFields(document, "the user record", user, error)) {
         return std::nullopt;
-    }
-    auto avatar = document.find("avatar");
-    if (avatar != document.end() && !avatar->is_null()) {
-        if (!avatar->is_object()) {
-            Fail(error, ReplyProblem::WrongType, "\"avatar\" is not an object");
-            return std::nullopt;
-        }
-        if (!ReadOptionalString(*avatar, "name", user.avatar.name, error) ||
-            !ReadOptionalString(*avatar, "portrait", user.avatar.portrait, error)) {
-            return std::nullopt;
-        }
     }
     return user;
 }

@@ -19,12 +19,23 @@ struct Avatar {
     std::string name;
     std::string portrait;
 };
+template <class Visit>
+void JsonFields(Visit& visit, Avatar& record) {
+    visit("name", record.name);
+    visit("portrait", record.portrait);
+}
 
 struct UserInfo {
     std::string token;
     std::string email;
     Avatar avatar;
 };
+template <class Visit>
+void JsonFields(Visit& visit, UserInfo& record) {
+    visit("token", record.token);
+    visit("email", record.email);
+    visit("avatar", record.avatar);
+}
 
 // Replies are small; anything longer is refused before it is parsed.
 inline constexpr std::size_t kMaxReplyBytes = 64 * 1024;
@@ -53,7 +64,7 @@ struct ReplyError {
 std::optional<HttpMsg> ReadHttpMsg(std::string_view body, ReplyError& error);
 
 // Reads the user record held in a successful login's msg. Each field must be a string (the avatar an
-// object of strings) when present; a missing or null one reads as empty.
+// object of strings) when present; a missing one reads as empty.
 std::optional<UserInfo> ReadUserInfo(std::string_view text, ReplyError& error);
 
 }  // namespace Sarvolix

@@ -1,53 +1,38 @@
 #include "game/accountservice/RequestRecords.h"
 
-#include <initializer_list>
-#include <nlohmann/json.hpp>
-#include <utility>
+#include "engine/content/JsonRecord.h"
 
 namespace Sarvolix {
-namespace {
-
-using Field = std::pair<const char*, const std::string&>;
-
-std::string ObjectText(std::initializer_list<Field> fields) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : fields)
-        object[name] = value;
-    // Typed text may hold broken UTF-8; replacing it keeps the request well-formed instead of throwing.
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-}  // namespace
 
 std::string InsensitiveLoginData::ToJson() const {
-    return ObjectText({{"email", email}, {"token", token}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string CheckEmailData::ToJson() const {
-    return ObjectText({{"email", email}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string LoginWithPasswordData::ToJson() const {
-    return ObjectText({{"email", email}, {"password", password}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string LoginWithCodeData::ToJson() const {
-    return ObjectText({{"email", email}, {"code", code}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string RegisterData::ToJson() const {
-    return ObjectText({{"email", email}, {"password", password}, {"code", code}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string SendEmailData::ToJson() const {
-    return ObjectText({{"email", email}, {"transaction", transaction}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string SafetyCheckData::ToJson() const {
-    return ObjectText({{"email", email}, {"transaction", transaction}, {"code", code}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string ChangeEmailData::ToJson() const {
-    return ObjectText({{"code", code}, {"newEmail", newEmail}, {"newEmailCode", newEmailCode}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string ChangePasswordData::ToJson() const {
-    return ObjectText({{"code", code}, {"newPassword", newPassword}});
+    return engine::content::WriteJsonRecord(*this);
 }
 std::string CancellationData::ToJson() const {
-    return ObjectText({{"code", code}});
+    return engine::content::WriteJsonRecord(*this);
 }
 
 }  // namespace Sarvolix

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NullCode", R"({"code":null})", ReplyProblem::MissingCode, 0, ""},
         ReplyCase{"CodeAsText", R"({"code":"0"})", ReplyProblem::WrongType, 0, ""},
         ReplyCase{"CodeAsFraction", R"({"code":0.5})", ReplyProblem::WrongType, 0, ""},
+        ReplyCase{"CodeAsWholeFloat", R"({"code":2.0,"msg":"x"})", ReplyProblem::None, 2, "x"},
         ReplyCase{"CodeAsBool", R"({"code":false})", ReplyProblem::WrongType, 0, ""},
         ReplyCase{"CodeTooLarge", R"({"code":2147483648})", ReplyProblem::WrongType, 0, ""},
         ReplyCase{"CodeHuge", R"({"code":18446744073709551615})", ReplyProblem::WrongType, 0, ""},
@@ -156,7 +157,7 @@ TEST(ReadUserInfoTest, ReadsTheRecordAndRefusesWrongTypes) {
     EXPECT_EQ(user->avatar.name, "Mira");
     EXPECT_EQ(user->avatar.portrait, "p/1.png");
 
-    user = Sarvolix::ReadUserInfo(R"({"email":"a@b.cd","avatar":null})", error);
+    user = Sarvolix::ReadUserInfo(R"({"email":"a@b.cd"})", error);
     ASSERT_TRUE(user);
     EXPECT_EQ(user->token, "");
     EXPECT_EQ(user->avatar.name, "");
@@ -169,6 +170,8 @@ TEST(ReadUserInfoTest, ReadsTheRecordAndRefusesWrongTypes) {
         {R"({"token":["x"]})", ReplyProblem::WrongType},
         {R"({"avatar":"face.png"})", ReplyProblem::WrongType},
         {R"({"avatar":{"name":1}})", ReplyProblem::WrongType},
+        {R"({"email":null})", ReplyProblem::WrongType},
+        {R"({"avatar":null})", ReplyProblem::WrongType},
     };
     for (const auto& [text, problem] : refused) {
         EXPECT_FALSE(Sarvolix::ReadUserInfo(text, error)) << text;
