@@ -227,6 +227,7 @@ struct BadReplyCase {
     int status;
     std::string body;
     ReplyProblem problem;
+    friend void PrintTo(const BadReplyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AccountBadReplyTest : public AccountRoadTest, public testing::WithParamInterface<BadReplyCase> {};

@@ -104,6 +104,7 @@ struct TokenCase {
     int status;
     std::optional<std::string> setToken;
     std::string tokenAfter;
+    friend void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetTokenTest : public DefaultRequestTest, public testing::WithParamInterface<TokenCase> {};

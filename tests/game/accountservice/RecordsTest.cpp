@@ -18,6 +18,7 @@ struct BodyCase {
     const char* name;
     std::function<std::string()> make;
     const char* json;
+    friend void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RequestBodyTest : public testing::TestWithParam<BodyCase> {};
@@ -92,6 +93,7 @@ struct ReplyCase {
     ReplyProblem problem;
     int code;
     const char* msg;
+    friend void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReadHttpMsgTest : public testing::TestWithParam<ReplyCase> {};
