@@ -51,12 +51,9 @@ protected:
     }
 
     // The pack's sound bank of the song, served under its key.
-    void ServeSong(const std::string& songId) {
-        const std::string key = InLevel::LevelControl::SongClipKey(songId);
-        const std::string bytes = PackFile(key);
-        content_->SetAsset<engine::content::SoundBankData>(
-            key, std::make_shared<const engine::content::SoundBankData>(engine::content::SoundBankData{
-                     key, std::vector<std::uint8_t>(bytes.begin(), bytes.end())}));
+    void ServePackSong(const std::string& songId) {
+        const std::string bytes = PackFile(InLevel::LevelControl::SongClipKey(songId));
+        ServeSong(songId, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     }
 
     fs::path pack_;
@@ -124,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Pack, DemoLevelCharts, testing::ValuesIn(kDemoCharts),
 // The level plays to the pack's own song: after the lead-in the level time is the song clock less the
 // offset, and the chart time follows the song's tempo.
 TEST_F(DemoLevel, PlaysToTheDemoSong) {
-    ServeSong("demo.tidal");
+    ServePackSong("demo.tidal");
     const InLevel::Chart chart = ReadChart(PackFile("demo.tidal.HD"));
     Controller(chart, "demo.tidal");
     LevelScene s = BuildScene();

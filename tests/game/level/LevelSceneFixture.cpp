@@ -68,10 +68,14 @@ void LevelSceneFixture::AddSong(const std::string& songId, double seconds) {
     std::vector<std::uint8_t> bytes;
     for (std::byte b : encoded.bytes)
         bytes.push_back(static_cast<std::uint8_t>(b));
+    ServeSong(songId, std::move(bytes));
+}
+
+void LevelSceneFixture::ServeSong(const std::string& songId, std::vector<std::uint8_t> bankFile) {
     const std::string key = InLevel::LevelControl::SongClipKey(songId);
     content_->SetAsset<engine::content::SoundBankData>(
         key, std::make_shared<const engine::content::SoundBankData>(
-                 engine::content::SoundBankData{key, std::move(bytes)}));
+                 engine::content::SoundBankData{key, std::move(bankFile)}));
 }
 
 namespace {

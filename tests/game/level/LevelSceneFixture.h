@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,8 @@ protected:
     StubModeController& Controller(const InLevel::Chart& chart, const std::string& songId = "test.song");
     // A sound bank of this many seconds of a steady tone under the song key of songId.
     void AddSong(const std::string& songId, double seconds);
+    // A sound-bank file served under the song key of songId.
+    void ServeSong(const std::string& songId, std::vector<std::uint8_t> bankFile);
     // The level scene; its components start with the next frame.
     LevelScene BuildScene(const std::function<void(LevelScene&)>& settings = {});
     // Steps frames until the condition holds, giving the decoding worker real time; false after 30 s.
