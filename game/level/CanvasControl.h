@@ -20,17 +20,4 @@ public:
     std::vector<engine::Ref<engine::Transform>> canvasTransforms;
 };
 
-// Zooms and pans the camera; here the data the builder hands over.
-class CameraControl : public engine::Component {
-public:
-    engine::Ref<LevelInformation> levelInformation;
-    CameraMove cameraMoveData;
-};
-
-// Fits the play field to the screen.
-class UIControl : public engine::Component {
-public:
-    engine::Ref<LevelInformation> levelInformation;
-};
-
 }  // namespace InLevel

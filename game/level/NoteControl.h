@@ -21,12 +21,4 @@ public:
     std::vector<engine::Ref<NoteInformation>> allNotes;
 };
 
-// Stretches the holds' bodies; here the list the builder hands over.
-class HoldControl : public engine::Component {
-public:
-    engine::Ref<LevelInformation> levelInformation;
-    // Holds whose head is not yet at the ring, in build order.
-    std::vector<engine::Ref<NoteInformation>> holdNotes;
-};
-
 }  // namespace InLevel
