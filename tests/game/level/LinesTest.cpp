@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,6 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/LineInformation.h"
@@ -344,6 +347,46 @@ TEST_F(Lines, ATintChangeReachesSegmentsThatAreNotDrawnWhenTheyAppear) {
     Frame(2, {25});
     ASSERT_NE(later.LentRenderer(), nullptr);
     ExpectColor(later.LentRenderer()->StartColor(), C(0, 0, 1, 1), "on appearing");
+}
+
+// Drawn through the camera: a 1080 × 1920 screen, the camera 9.6 units high at the origin, so
+// screen = (540 + 100 x, 960 − 100 y). The segment runs straight up from the origin, 2 units, one
+// unit wide (the pooled template's width).
+TEST_F(Lines, ALentSegmentIsInTheDrawListAndAReturnedOneIsNot) {
+    Build(ChartOf({{Point(0, 0, 0), Point(4, 0, 2)}}));
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->GetTransform().SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(9.6f);
+    Frame(1, {0});
+    engine::LineRenderer* renderer = Segment(0, 0).LentRenderer();
+    ASSERT_NE(renderer, nullptr);
+    const auto source = renderer->GetGameObject().InstanceId();
+    auto drawnBy = [&](const engine::DrawList& list) {
+        std::vector<const engine::DrawCommand*> found;
+        for (const engine::DrawCommand& c : list.Commands()) {
+            if (c.sourceId == source)
+                found.push_back(&c);
+        }
+        return found;
+    };
+    const auto commands = drawnBy(backend_->LastDrawList());
+    ASSERT_EQ(commands.size(), 1u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const engine::DrawVertex& v : commands[0]->vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    EXPECT_NEAR(minX, 490, 0.01f);
+    EXPECT_NEAR(maxX, 590, 0.01f);
+    EXPECT_NEAR(minY, 760, 0.01f);
+    EXPECT_NEAR(maxY, 960, 0.01f);
+
+    Frame(2, {10});
+    EXPECT_EQ(Segment(0, 0).LentRenderer(), nullptr);
+    EXPECT_TRUE(drawnBy(backend_->LastDrawList()).empty()) << "a parked renderer draws nothing";
 }
 
 // Downloaded charts can hold values no chart maker meant; the level draws on without a crash or a
