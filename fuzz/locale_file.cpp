@@ -27,17 +27,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     MultiLanguageService::LoadText(file);
 
-    std::vector<LocaleText::Line> lines;
-    LocaleText::ForEachLine(file, [&](const LocaleText::Line& line) { lines.push_back(line); });
+    struct Line {
+        std::string key;
+        std::string value;
+    };
+    std::vector<Line> lines;
+    LocaleText::ForEachLine(file, [&](const LocaleText::Line& line) {
+        lines.push_back({std::string(line.key), std::string(line.value)});
+    });
     Require(MultiLanguageService::Count() <= lines.size(), "no entry comes from nowhere");
     for (const auto& line : lines) {
-        const std::string key(line.key);
+        const std::string& key = line.key;
         const auto* entry = MultiLanguageService::Find(key);
         Require(entry != nullptr, "every entry line is stored");
         Require(entry->text.has_value() != static_cast<bool>(entry->getter),
                 "an entry is a text or a getter");
         const std::string plain = MultiLanguageService::GetLocaleText(key);
-        if (entry->text)
+        if (key.empty())
+            Require(plain.empty(), "the empty key looks up as the empty text");
+        else if (entry->text)
             Require(plain == *entry->text, "a text entry looks up as its text");
         else
             Require(plain.empty(), "a template that needs arguments is empty without them");
@@ -48,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The last line of a key wins; it is the one whose plain value the table holds.
         const auto& last = lines.back();
         if (!last.value.starts_with("{AF:")) {
-            Require(
-                *MultiLanguageService::Find(std::string(last.key))->text == LocaleText::Unescape(last.value),
-                "a plain value is stored with its escapes applied");
+            Require(*MultiLanguageService::Find(last.key)->text == LocaleText::Unescape(last.value),
+                    "a plain value is stored with its escapes applied");
         }
     }
     const std::string missing = "\x01missing";

@@ -19,7 +19,7 @@ struct Line {
 
 // Calls `onLine` for every entry of a locale text in file order: carriage returns dropped, lines
 // split at line feeds, leading blanks removed, "#" lines and lines without "=" skipped, the key's
-// trailing blanks removed, the value kept as it stands.
+// trailing blanks removed, the value kept as it stands. The line's views are valid only during its call.
 void ForEachLine(std::string_view data, const std::function<void(const Line&)>& onLine);
 
 // A plain value with its escapes applied: "{NL}" a line feed, then "{+}" a plus, then "{NOTEXT}" nothing.
