@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "standin/AccountService.h"
 #include "standin/ContentHost.h"
 #include "standin/Database.h"
 #include "standin/Server.h"
@@ -14,6 +15,7 @@ struct StandinOptions {
     std::filesystem::path contentDir;  // no content host when empty
     int port = 0;                      // 0 picks a free port
     std::string databasePath = ":memory:";
+    AccountServiceOptions accounts;
 };
 
 // Every stand-in service on one server and one database: the executable runs this, and tests run
@@ -32,6 +34,7 @@ public:
     Database& Data() { return database_; }
     // Null without a content directory.
     ContentHost* Content() { return content_.get(); }
+    AccountService& Accounts() { return *accounts_; }
     int Port() const { return server_.Port(); }
     std::string BaseUrl() const { return server_.BaseUrl(); }
 
@@ -40,6 +43,7 @@ private:
     Server server_;
     Database database_;
     std::unique_ptr<ContentHost> content_;
+    std::unique_ptr<AccountService> accounts_;
 };
 
 }  // namespace standin

@@ -1,10 +1,16 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,7 +19,27 @@
 namespace {
 
 void PrintUsage() {
-    std::fprintf(stderr, "usage: quorvel_standin [--content DIR] [--port N] [--database FILE]\n");
+    std::fprintf(stderr,
+                 "usage: quorvel_standin [--content DIR] [--port N] [--database FILE] [--mail-dir DIR]\n");
+}
+
+// The account service's e-mail codes become files only the user can read, named by a counter so no
+// address ever becomes part of a path.
+void WriteMailsTo(standin::AccountMailbox& mailbox, const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    auto counter = std::make_shared<std::atomic<int>>(0);
+    mailbox.SetSink([dir, counter](const standin::AccountMail& mail) {
+        const std::filesystem::path file = dir / ("mail-" + std::to_string(++*counter) + ".txt");
+        const std::string text =
+            "to: " + mail.to + "\ntransaction: " + mail.transaction + "\ncode: " + mail.code + "\n";
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        (void)written;
+        ::close(fd);
+    });
 }
 
 bool ParsePort(const std::string& text, int& port) {
@@ -29,6 +55,7 @@ bool ParsePort(const std::string& text, int& port) {
 
 int main(int argc, char** argv) {
     standin::StandinOptions options;
+    std::filesystem::path mailDir;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -41,6 +68,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--database" && hasValue) {
             options.databasePath = argv[++i];
+        } else if (arg == "--mail-dir" && hasValue) {
+            mailDir = argv[++i];
         } else {
             PrintUsage();
             return 2;
@@ -56,6 +85,8 @@ int main(int argc, char** argv) {
 
     try {
         standin::StandinServices services(options);
+        if (!mailDir.empty())
+            WriteMailsTo(services.Accounts().Mailbox(), mailDir);
         if (!services.Start()) {
             std::fprintf(stderr, "quorvel_standin: cannot listen on 127.0.0.1:%d\n", options.port);
             return 1;

@@ -4,26 +4,31 @@
 
 namespace engine {
 
-// A language as the device's system reports it.
-enum class SystemLanguage { ChineseTraditional, ChineseSimplified, Chinese, English, Japanese, Unknown };
+// The language the device's user chose for the whole system, as far as the game needs to tell them
+// apart. Chinese is the bare language without a script or region.
+enum class SystemLanguage {
+    Unknown,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    English,
+    Japanese,
+    Korean,
+    French,
+    German,
+    Spanish,
+    Other,
+};
 
 // The language's name as logs show it ("ChineseTraditional").
-constexpr std::string_view SystemLanguageName(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::ChineseTraditional:
-            return "ChineseTraditional";
-        case SystemLanguage::ChineseSimplified:
-            return "ChineseSimplified";
-        case SystemLanguage::Chinese:
-            return "Chinese";
-        case SystemLanguage::English:
-            return "English";
-        case SystemLanguage::Japanese:
-            return "Japanese";
-        case SystemLanguage::Unknown:
-            break;
-    }
-    return "Unknown";
-}
+std::string_view SystemLanguageName(SystemLanguage language);
+
+// Reads a POSIX or BCP 47 locale name: "zh_TW.UTF-8", "zh-Hant-HK", "ja_JP", "C". Traditional
+// script or the regions TW, HK and MO make traditional Chinese; Hans, CN and SG simplified.
+SystemLanguage SystemLanguageFromLocale(std::string_view locale);
+
+// The language of this process's user from LC_ALL, LC_MESSAGES or LANG (the first that is set).
+// Main thread, any phase.
+SystemLanguage DeviceSystemLanguage();
 
 }  // namespace engine

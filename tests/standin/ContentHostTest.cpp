@@ -136,7 +136,7 @@ TEST_F(ContentHostTest, SwitchesFailHangAndCutOneFile) {
 TEST(StandinServicesTest, RunsTheContentHostOnItsServer) {
     test_support::TempDir dir;
     dir.Write("manifest.json", kManifestV1);
-    standin::StandinServices services(standin::StandinOptions{dir.Path(), 0, ":memory:"});
+    standin::StandinServices services(standin::StandinOptions{dir.Path(), 0, ":memory:", {}});
     ASSERT_TRUE(services.Start());
     ASSERT_NE(services.Content(), nullptr);
     EXPECT_GT(services.Port(), 0);
