@@ -22,6 +22,7 @@
 #include "game/localisation/MultiLanguageTextLoader.h"
 #include "game/localisation/MultiLanguageVideoPlayer.h"
 #include "game/ui/LinkedText.h"
+#include "tests/game/localisation/LocaleContentRig.h"
 
 namespace {
 
@@ -40,14 +41,9 @@ engine::SpritePtr MakeSprite() {
     return engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(2, 2)));
 }
 
-class LocaleComponentsTest : public testing::Test {
+class LocaleComponentsTest : public LocaleContentRig {
 protected:
-    LocaleComponentsTest() : service_(std::make_shared<FakeContentService>()) {
-        SaveManagement::Configure(store_, "LocaleTestKey-0123456789ABCDEF!!", "LocaleTestIv-012");
-        auto& app = runner_.GetApp();
-        app.Services().Set<engine::content::IContentService>(service_);
-        app.AddPhaseHook(engine::FramePhase::AsyncCompletions,
-                         [service = service_.get()] { service->Pump(); });
+    LocaleComponentsTest() {
         MultiLanguageService::LoadText("title=標題\nempty={NOTEXT}\n");
     }
 
@@ -77,9 +73,6 @@ protected:
         return {language, rollback, rollbackCondition, std::move(key)};
     }
 
-    engine::MemoryPreferenceStore store_;
-    engine::HeadlessRunner runner_;
-    std::shared_ptr<FakeContentService> service_;
     engine::LogCapture log_;
 };
 

@@ -14,6 +14,7 @@
 #include "game/frame/SaveManagement.h"
 #include "game/localisation/MultiLanguageService.h"
 #include "game/localisation/MultiLanguageServiceInitializer.h"
+#include "tests/game/localisation/LocaleContentRig.h"
 
 namespace {
 
@@ -34,14 +35,10 @@ Initializer::Resource<Initializer::LanguageFile> Matching(Initializer::LanguageF
 }
 
 // The first scene's initializer over a scripted content service, on the headless engine.
-class LocaleInitializerTest : public testing::Test {
+class LocaleInitializerTest : public LocaleContentRig {
 protected:
-    LocaleInitializerTest() : service_(std::make_shared<FakeContentService>()) {
-        SaveManagement::Configure(store_, "LocaleTestKey-0123456789ABCDEF!!", "LocaleTestIv-012");
+    LocaleInitializerTest() {
         auto& app = runner_.GetApp();
-        app.Services().Set<engine::content::IContentService>(service_);
-        app.AddPhaseHook(engine::FramePhase::AsyncCompletions,
-                         [service = service_.get()] { service->Pump(); });
         engine::SceneRegistry::Register("BeforeGame", [](engine::Scene&) {});
         engine::SceneRegistry::Register("GameStart", [](engine::Scene&) {});
         engine::SceneRegistry::Register("MainMenu", [](engine::Scene&) {});
@@ -68,9 +65,6 @@ protected:
     bool ObjectAlive() const { return static_cast<bool>(object_); }
     static std::string Text(const char* key) { return MultiLanguageService::GetLocaleText(key); }
 
-    engine::MemoryPreferenceStore store_;
-    engine::HeadlessRunner runner_;
-    std::shared_ptr<FakeContentService> service_;
     engine::Ref<engine::GameObject> object_;
 };
 
