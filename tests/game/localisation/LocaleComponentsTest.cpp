@@ -43,9 +43,7 @@ engine::SpritePtr MakeSprite() {
 
 class LocaleComponentsTest : public LocaleContentRig {
 protected:
-    LocaleComponentsTest() {
-        MultiLanguageService::LoadText("title=標題\nempty={NOTEXT}\n");
-    }
+    LocaleComponentsTest() { MultiLanguageService::LoadText("title=標題\nempty={NOTEXT}\n"); }
 
     void SetVideo(const std::string& key) {
         service_->SetAsset<VideoClip>(key, std::make_shared<const VideoClip>(VideoClip{key, {}, {1, 2, 3}}));
