@@ -78,4 +78,32 @@ SystemLanguage DeviceSystemLanguage() {
     return SystemLanguage::Unknown;
 }
 
+std::string_view SystemLanguageName(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::Unknown:
+            return "Unknown";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::Korean:
+            return "Korean";
+        case SystemLanguage::French:
+            return "French";
+        case SystemLanguage::German:
+            return "German";
+        case SystemLanguage::Spanish:
+            return "Spanish";
+        case SystemLanguage::Other:
+            return "Other";
+    }
+    return "Unknown";
+}
+
 }  // namespace engine

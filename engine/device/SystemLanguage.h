@@ -20,6 +20,9 @@ enum class SystemLanguage {
     Other,
 };
 
+// The language's name as logs show it ("ChineseTraditional").
+std::string_view SystemLanguageName(SystemLanguage language);
+
 // Reads a POSIX or BCP 47 locale name: "zh_TW.UTF-8", "zh-Hant-HK", "ja_JP", "C". Traditional
 // script or the regions TW, HK and MO make traditional Chinese; Hans, CN and SG simplified.
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
