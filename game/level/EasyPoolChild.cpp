@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 #include "game/level/EasyPool.h"
 
@@ -28,8 +29,11 @@ void EasyPoolChild::StartTrigger(int index) {
 }
 
 void EasyPoolChild::ReturnToPool() {
+    // With its pool gone it could never be parked, so it goes rather than staying drawn.
     if (EasyPool* pool = parentPool.Get())
         pool->ReturnToPool(this);
+    else
+        engine::GameObject::Destroy(&GetGameObject());
 }
 
 void EasyPoolChild::Reset() {

@@ -45,6 +45,7 @@ public:
     // An index outside the list does nothing.
     void StartTrigger(int index);
     void SetDirty() { dirty = true; }
+    // Back to the pool that lent it; destroyed when that pool is gone.
     void ReturnToPool();
     void Reset();
 };

@@ -9,6 +9,7 @@
 #include "game/level/CameraControl.h"
 #include "game/level/CanvasControl.h"
 #include "game/level/LevelInformation.h"
+#include "game/level/LevelMath.h"
 #include "game/level/ProgressControl.h"
 #include "game/level/UIControl.h"
 #include "game/ui/GetEase.h"
@@ -21,15 +22,6 @@ using engine::Vec3;
 
 constexpr float kAboveUnits = 8;
 constexpr float kBelowUnits = 3;
-
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
-
-bool SameColor(Color a, Color b) {
-    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-    return dr * dr + dg * dg + db * db + da * da < 9.9999994e-11f;
-}
 
 template <typename T>
 T* At(const std::vector<engine::Ref<T>>& list, std::size_t i) {
@@ -58,6 +50,13 @@ Color Tinted(Color point, Color tint, float strength) {
             point.b + (tint.b - point.b) * k, point.a};
 }
 
+// A per-canvas value; a canvas the list does not reach reads 0.
+float ValueAt(const std::vector<float>& values, int canvasPosition) {
+    if (canvasPosition < 0 || static_cast<std::size_t>(canvasPosition) >= values.size())
+        return 0;
+    return values[static_cast<std::size_t>(canvasPosition)];
+}
+
 int SampleStep(float length) {
     return length < 0.5f ? 20 : length < 1.5f ? 10 : length < 2.5f ? 5 : length < 3.5f ? 2 : 1;
 }
@@ -79,7 +78,7 @@ void LineControl::Update() {
     sceneWidth_ = info->sceneWidth;
     if (!info->loadOver)
         return;
-    // The builder sets the speed in its start step; taking it again covers a pool started before it.
+    // The builder sets the speed in its start step; taking it again covers a start ahead of the builder's.
     speed_ = info->speed;
     if (!canvasControl_)
         canvasControl_ = info->canvasControl;
@@ -92,19 +91,11 @@ void LineControl::Update() {
 }
 
 float LineControl::FloorAtPosition(int canvasPosition) const {
-    const CanvasControl* canvases = canvasControl_.Get();
-    if (!canvases || canvasPosition < 0 ||
-        static_cast<std::size_t>(canvasPosition) >= canvases->floorPositions.size())
-        return 0;
-    return canvases->floorPositions[static_cast<std::size_t>(canvasPosition)];
+    return canvasControl_ ? ValueAt(canvasControl_->floorPositions, canvasPosition) : 0;
 }
 
 float LineControl::XAtPosition(int canvasPosition) const {
-    const CanvasControl* canvases = canvasControl_.Get();
-    if (!canvases || canvasPosition < 0 ||
-        static_cast<std::size_t>(canvasPosition) >= canvases->xPositions.size())
-        return 0;
-    return canvases->xPositions[static_cast<std::size_t>(canvasPosition)];
+    return canvasControl_ ? ValueAt(canvasControl_->xPositions, canvasPosition) : 0;
 }
 
 float LineControl::FloorOfCanvasIndex(int canvasIndexValue) const {

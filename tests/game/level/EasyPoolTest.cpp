@@ -144,6 +144,17 @@ TEST_F(EasyPoolTest, ARendererOfAnotherPoolIsRefused) {
     EXPECT_EQ(foreign->GetTransform().Parent(), owner_);
 }
 
+TEST_F(EasyPoolTest, ARendererWhosePoolIsGoneIsDestroyedWhenReturned) {
+    EasyPool& pool = MakePool(1);
+    engine::Ref<EasyPoolChild> child(pool.GetItem(owner_));
+    GameObject::Destroy(&pool.GetGameObject());
+    runner_.Step();
+    ASSERT_TRUE(child);
+    child->ReturnToPool();
+    runner_.Step();
+    EXPECT_FALSE(child) << "nothing could park it, so it does not stay drawn";
+}
+
 TEST_F(EasyPoolTest, APoolWithoutTemplateLendsNothing) {
     engine::LogCapture log;
     EasyPool* pool = GameObject::Create("Empty")->AddComponent<EasyPool>();
