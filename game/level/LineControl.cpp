@@ -158,14 +158,18 @@ void LineControl::ReshapeMovingSegments() {
     }
 }
 
+bool LineControl::GroupHidden(const LinesGroupInformation& group) const {
+    const LineInformation* first = At(group.lines, 0);
+    const LineInformation* last = group.lines.empty() ? nullptr : group.lines.back().Get();
+    return !first || !last || Hidden(first->startLinePoint, last->endLinePoint);
+}
+
 void LineControl::MoveJudgeRings() {
     for (const auto& ref : lineGroups) {
         LinesGroupInformation* group = ref.Get();
         if (!group)
             continue;
-        const LineInformation* first = At(group->lines, 0);
-        const LineInformation* last = group->lines.empty() ? nullptr : group->lines.back().Get();
-        if (!first || !last || Hidden(first->startLinePoint, last->endLinePoint)) {
+        if (GroupHidden(*group)) {
             if (group->ringActive) {
                 group->ringActive = false;
                 group->Disappear();
@@ -187,7 +191,8 @@ void LineControl::MoveJudgeRings() {
         if (const LineInformation* current = At(group->lines, static_cast<std::size_t>(group->nowLineIndex)))
             MoveRing(*group, *current);
         if (!group->judgeRingColor.empty()) {
-            const bool outside = nowTime_ < first->startLinePoint.time || nowTime_ > last->endLinePoint.time;
+            const bool outside = nowTime_ < group->lines.front()->startLinePoint.time ||
+                                 nowTime_ > group->lines.back()->endLinePoint.time;
             group->SetColor(outside ? Color::Clear()
                                     : KeyColorAt(group->judgeRingColor, group->nowColorIndex, nowTime_));
         }
@@ -224,9 +229,7 @@ void LineControl::ShowSegmentsAndTint() {
         LinesGroupInformation* group = ref.Get();
         if (!group)
             continue;
-        const LineInformation* first = At(group->lines, 0);
-        const LineInformation* last = group->lines.empty() ? nullptr : group->lines.back().Get();
-        if (!first || !last || Hidden(first->startLinePoint, last->endLinePoint)) {
+        if (GroupHidden(*group)) {
             if (group->groupActive) {
                 group->groupActive = false;
                 for (const auto& segmentRef : group->lines) {

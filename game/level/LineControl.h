@@ -41,6 +41,8 @@ private:
     bool Below(const LinePoint& point, float floorOfItsCanvas) const;
     bool Hidden(const LinePoint& a, float floorA, const LinePoint& b, float floorB) const;
     bool Hidden(const LinePoint& a, const LinePoint& b) const;
+    // Without segments, or the stretch from its first start to its last end is hidden.
+    bool GroupHidden(const LinesGroupInformation& group) const;
     // World distances to the segments' local ones; 0 when the zoom makes no sense.
     float WorldToLocal() const;
 
