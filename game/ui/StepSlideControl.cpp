@@ -6,8 +6,8 @@
 #include "engine/core/App.h"
 #include "engine/device/Screen.h"
 #include "engine/input/InputSystem.h"
-#include "game/ui/ModalWindowStack.h"
 #include "game/ui/TouchBlocker.h"
+#include "game/ui/WindowControl.h"
 
 namespace {
 // Touches this low on the screen belong to the bars and buttons there, not to the slide.
@@ -62,7 +62,7 @@ void StepSlideControl::Update() {
 }
 
 bool StepSlideControl::DragFingerPosition(float& f) const {
-    if (!allowMove || TouchBlocker::Blocked() || ModalWindowStack::AnyOpen())
+    if (!allowMove || TouchBlocker::Blocked() || WindowControl::HasActiveWindow())
         return false;
     const auto& touches = engine::Input::Touches();
     const auto first = std::find_if(touches.begin(), touches.end(), [](const auto& t) { return t.Active(); });

@@ -8,9 +8,9 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/device/Screen.h"
 #include "engine/input/InputInjector.h"
-#include "game/ui/ModalWindowStack.h"
 #include "game/ui/StepSlideControl.h"
 #include "game/ui/TouchBlocker.h"
+#include "game/ui/WindowControl.h"
 
 using namespace engine;
 
@@ -19,9 +19,6 @@ namespace {
 constexpr float kWidth = 1080;
 constexpr float kHeight = 1920;
 constexpr int kFinger = 0;
-
-// Stands for an open dialog.
-class FakeWindow : public Component {};
 
 class StepSlideControlTest : public ::testing::Test {
 protected:
@@ -192,9 +189,8 @@ TEST_P(StepSlideRefusedTest, ATouchThatDoesNotQualifyNeverDrags) {
     const auto& c = GetParam();
     if (c.blocked)
         TouchBlocker::Block(false);
-    auto* window = GameObject::Create("window")->AddComponent<FakeWindow>();
     if (c.window)
-        ModalWindowStack::Push(window);
+        GameObject::Create("window")->AddComponent<WindowControl>();
     slide->SetAllowMove(c.allowMove);
     runner.Step();
     input.Down(kFinger, At(0.2f, c.y));
@@ -250,23 +246,21 @@ TEST_F(StepSlideControlTest, AFingerSlidingIntoTheBottomEndsTheDrag) {
 }
 
 TEST_F(StepSlideControlTest, DragsWaitUntilTheLastOpenWindowLeaves) {
-    auto* first = GameObject::Create("first")->AddComponent<FakeWindow>();
-    auto* second = GameObject::Create("second")->AddComponent<FakeWindow>();
-    ModalWindowStack::Push(first);
-    ModalWindowStack::Push(second);
+    auto* first = GameObject::Create("first")->AddComponent<WindowControl>();
+    auto* second = GameObject::Create("second")->AddComponent<WindowControl>();
     runner.Step();
     Hold(0.2f, 0.4f, 2);
-    ModalWindowStack::Remove(first);
+    first->Submit(1);
     runner.Step();
     EXPECT_FALSE(slide->Dragging());
-    ModalWindowStack::Remove(second);
+    second->Submit(0);
     runner.Step();
     EXPECT_TRUE(slide->Dragging());
 }
 
 TEST_F(StepSlideControlTest, AWindowClosedByItsDestructionNoLongerStopsDrags) {
     auto* windowObject = GameObject::Create("window");
-    ModalWindowStack::Push(windowObject->AddComponent<FakeWindow>());
+    windowObject->AddComponent<WindowControl>();
     runner.Step();
     Hold(0.2f, 0.4f, 2);
     EXPECT_FALSE(slide->Dragging());
