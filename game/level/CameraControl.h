@@ -13,6 +13,9 @@ class CameraControl : public engine::Component {
 public:
     engine::Ref<LevelInformation> levelInformation;
     CameraMove cameraMoveData;
+    float xPosition = 0;
+    // The camera's zoom, which notes and lines divide out of world distances.
+    float scale = 1;
 };
 
 }  // namespace InLevel

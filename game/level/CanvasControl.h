@@ -18,6 +18,10 @@ public:
     std::vector<CanvasMove> canvasMoveData;
     // The canvas objects, in the order of canvasMoveData.
     std::vector<engine::Ref<engine::Transform>> canvasTransforms;
+    // Per canvas, in the same order: floor position, floor speed and x position of this frame.
+    std::vector<float> floorPositions;
+    std::vector<float> floorSpeeds;
+    std::vector<float> xPositions;
 };
 
 }  // namespace InLevel

@@ -15,6 +15,7 @@
 #include "game/level/HoldControl.h"
 #include "game/level/InLevelControl.h"
 #include "game/level/LevelInformation.h"
+#include "game/level/LevelMath.h"
 #include "game/level/LineControl.h"
 #include "game/level/LineInformation.h"
 #include "game/level/LinesGroupInformation.h"
@@ -32,15 +33,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Ref;
 using engine::Vec3;
-
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
-
-bool SameColor(Color a, Color b) {
-    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-    return dr * dr + dg * dg + db * db + da * da < 9.9999994e-11f;
-}
 
 // Points of a static segment, relative to its start: the horizontal course eased, the vertical one
 // straight, sampled more coarsely the shorter the segment is.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
 #include "game/level/EasyPool.h"
 #include "game/level/chart/Chart.h"
 
@@ -13,13 +15,14 @@ namespace InLevel {
 
 class LinesGroupInformation;
 
-// One segment of a chart line, from one line point to the next, drawn on the canvas of its start point.
+// One segment of a chart line, from one line point to the next, drawn on the canvas of its start
+// point. It keeps its colours and points itself and hands them to a pooled line renderer only
+// while it is visible.
 class LineInformation : public engine::Component {
 public:
-    // What the segment's pooled line renderer draws from.
-    struct LineRenderer {
-        engine::Ref<EasyPool> pool;
-    };
+    // What the segment's pooled line renderer draws from; a borrowed one hangs under the segment
+    // unless the plan names another object.
+    struct LineRenderer : EasyPoolPlan {};
 
     // Both ends on one canvas: its shape is fixed when built.
     bool lineIsStatic = false;
@@ -39,22 +42,28 @@ public:
     engine::Ref<LineInformation> endLineInformation;
     engine::Ref<LinesGroupInformation> linesGroup;
 
-    // Set by the builder before the segment draws.
-    void SetColors(engine::Color start, engine::Color end) {
-        startColorPlan_ = start;
-        endColorPlan_ = end;
-    }
+    void SetColors(engine::Color start, engine::Color end);
+    void SetStartColor(engine::Color color) { SetColors(color, endColorPlan_); }
+    void SetEndColor(engine::Color color) { SetColors(startColorPlan_, color); }
     engine::Color StartColor() const { return startColorPlan_; }
     engine::Color EndColor() const { return endColorPlan_; }
     // Points relative to the segment's own origin.
-    void SetPositions(std::vector<engine::Vec3> points) {
-        positionsPlan_ = std::move(points);
-        positionCountPlan_ = static_cast<int>(positionsPlan_.size());
+    void SetPositions(std::span<const engine::Vec3> points) {
+        SetPositions(points, static_cast<int>(points.size()));
     }
+    // The first count points (held to the list's length).
+    void SetPositions(std::span<const engine::Vec3> points, int count);
     const std::vector<engine::Vec3>& Positions() const { return positionsPlan_; }
     int PositionCount() const { return positionCountPlan_; }
 
+    // Borrows a line renderer and gives it the points and colours.
+    void Appear();
+    void Disappear();
+    engine::LineRenderer* LentRenderer() const;
+
 private:
+    void ApplyPositions(engine::LineRenderer& renderer) const;
+
     engine::Color startColorPlan_;
     engine::Color endColorPlan_;
     std::vector<engine::Vec3> positionsPlan_;

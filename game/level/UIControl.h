@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace InLevel {
 
@@ -11,6 +12,8 @@ class LevelInformation;
 class UIControl : public engine::Component {
 public:
     engine::Ref<LevelInformation> levelInformation;
+    // The play-field canvas; its x scale is the play field's scale.
+    engine::Ref<engine::Transform> gameSceneCanvas;
 };
 
 }  // namespace InLevel

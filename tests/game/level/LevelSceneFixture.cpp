@@ -8,7 +8,9 @@
 #include "engine/audio/SoundEncoder.h"
 #include "engine/content/ContentService.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveManagement.h"
 #include "game/level/InLevelControl.h"
@@ -16,6 +18,7 @@
 #include "game/level/LineInformation.h"
 #include "game/level/LinesGroupInformation.h"
 #include "game/level/NoteInformation.h"
+#include "game/level/UIControl.h"
 #include "game/level/chart/ChartReader.h"
 #include "tests/support/FrameRig.h"
 
@@ -117,6 +120,12 @@ LevelScene LevelSceneFixture::BuildScene(const std::function<void(LevelScene&)>&
         s.notePools.push_back(GameObject::Create("NotePool", root)->AddComponent<InLevel::EasyPool>());
     s.linePool = GameObject::Create("LinePool", root)->AddComponent<InLevel::EasyPool>();
     s.ringPool = GameObject::Create("RingPool", root)->AddComponent<InLevel::EasyPool>();
+    for (InLevel::EasyPool* pool : s.notePools)
+        pool->easyPoolChild = PooledRenderer<engine::SpriteRenderer>("NotePart");
+    s.linePool->easyPoolChild = PooledRenderer<engine::LineRenderer>("Segment");
+    s.ringPool->easyPoolChild = PooledRenderer<engine::SpriteRenderer>("Ring");
+    for (InLevel::EasyPool* pool : {s.linePool, s.ringPool, s.notePools[0], s.notePools[1]})
+        pool->poolSize = kPoolSize;
     s.noteOutsideMaterial = std::make_shared<engine::Material>("Default");
 
     InLevel::LevelInformation& info = *s.info;
@@ -131,11 +140,23 @@ LevelScene LevelSceneFixture::BuildScene(const std::function<void(LevelScene&)>&
     info.audioSource = s.song;
     info.canvasControl = s.canvases;
     info.cameraControl = s.camera;
+    s.ui = root->AddComponent<InLevel::UIControl>();
+    s.ui->levelInformation = s.info;
+    s.ui->gameSceneCanvas = &GameObject::Create("GameSceneCanvas", root)->GetTransform();
+    info.uIControl = s.ui;
+    s.lines->levelInformation = s.info;
 
     InLevel::LevelControl& b = *s.builder;
     b.levelInformation = s.info;
     b.canvasTemplate = [](GameObject* parent) { return GameObject::Create("Canvas", parent); };
-    b.linesGroupTemplate = TemplateOf<InLevel::LinesGroupInformation>("LinesGroup");
+    b.linesGroupTemplate = [](GameObject* parent) {
+        GameObject* object = GameObject::Create("LinesGroup", parent);
+        auto* group = object->AddComponent<InLevel::LinesGroupInformation>();
+        GameObject* ring = GameObject::Create("JudgeRing", object);
+        ring->GetTransform().SetLocalPosition({0, kRingY, 0});
+        group->judgeRingTransform = &ring->GetTransform();
+        return object;
+    };
     b.lineTemplate = TemplateOf<InLevel::LineInformation>("Line");
     // Taps and drags have one part from pool 0, holds a head from pool 0 and a body from pool 1.
     auto oneRenderer = [](InLevel::NoteInformation& n) { n.noteRenderers = {{0, {}}}; };

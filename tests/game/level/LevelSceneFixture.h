@@ -10,6 +10,7 @@
 
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/content/FakeContentService.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -19,6 +20,7 @@
 #include "game/level/CameraControl.h"
 #include "game/level/CanvasControl.h"
 #include "game/level/ChallengeTimeControl.h"
+#include "game/level/EasyPoolChild.h"
 #include "game/level/HoldControl.h"
 #include "game/level/InLevelController.h"
 #include "game/level/LevelControl.h"
@@ -27,6 +29,7 @@
 #include "game/level/NoteControl.h"
 #include "game/level/NoteJudgeControl.h"
 #include "game/level/ProgressControl.h"
+#include "game/level/UIControl.h"
 #include "game/level/chart/Chart.h"
 
 namespace leveltest {
@@ -50,6 +53,17 @@ public:
     }
 };
 
+// A pooled renderer object of kind R for a pool's template.
+template <typename R>
+engine::TemplateFactory PooledRenderer(const char* name) {
+    return [name](engine::GameObject* parent) {
+        engine::GameObject* object = engine::GameObject::Create(name, parent);
+        auto* renderer = object->AddComponent<R>();
+        object->AddComponent<InLevel::EasyPoolChild>()->targetComponent = renderer;
+        return object;
+    };
+}
+
 // What a level scene holds, as its builder wires it.
 struct LevelScene {
     InLevel::LevelInformation* info = nullptr;
@@ -63,6 +77,7 @@ struct LevelScene {
     InLevel::NoteJudgeControl* judging = nullptr;
     InLevel::ChallengeTimeControl* challengeTime = nullptr;
     InLevel::CameraControl* camera = nullptr;
+    InLevel::UIControl* ui = nullptr;
     engine::GameObject* groups = nullptr;
     engine::MaterialPtr noteOutsideMaterial;
     std::vector<InLevel::EasyPool*> notePools;
@@ -75,6 +90,10 @@ struct LevelScene {
 class LevelSceneFixture : public testing::Test {
 protected:
     static constexpr int kRate = 48000;
+    // Renderers each pool creates when it starts.
+    static constexpr int kPoolSize = 3;
+    // The judge ring's local height on its line group.
+    static constexpr float kRingY = 0.25f;
 
     LevelSceneFixture();
     ~LevelSceneFixture() override;
