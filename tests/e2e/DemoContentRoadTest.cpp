@@ -96,8 +96,10 @@ TEST_F(DemoContentRoadTest, AnIllustrationShowsAndItsSongPlaysOnTheSongClock) {
     const double started = clock.Now();
     const double songAtStart = player->Time();
     StepUntil([&] { return clock.Now() - started >= 3.0; }, 400);
-    // Three seconds later (181 steps of 1/60 when the sum rounds below 3) the song clock has run as far.
-    EXPECT_NEAR(player->Time() - songAtStart, clock.Now() - started, 0.004);
+    // Three seconds later (181 steps of 1/60 when the sum rounds below 3) the song clock has run as far, to
+    // within a frame: the player's smoothing follows the device's block steps, whose phase against the frames
+    // depends on when the load finished. The estimator's own millisecond accuracy is tested on its own.
+    EXPECT_NEAR(player->Time() - songAtStart, clock.Now() - started, 1.0 / 60);
 
     loader->SetCode("illustration.demo.tidal");
     ASSERT_TRUE(StepUntil([&] { return loader->Code() == "illustration.demo.tidal" && loader->Sprite(); }));
