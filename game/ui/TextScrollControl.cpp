@@ -1,7 +1,7 @@
 #include "game/ui/TextScrollControl.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 
 using engine::ui::RectTransform;
 using engine::ui::TextAnchor;

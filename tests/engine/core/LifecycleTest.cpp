@@ -112,7 +112,9 @@ struct LifecycleCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LifecycleTable : public ::testing::TestWithParam<LifecycleCase> {
 protected:
