@@ -1,14 +1,10 @@
 #pragma once
 
-#include <algorithm>
-
 #include "engine/core/Math.h"
 
 namespace InLevel {
 
-inline float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
+using engine::Clamp01;
 
 // Colours closer than this (sum of squared component differences) count as one: chart colours are
 // bytes, so anything this near is the same colour.
